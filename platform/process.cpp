@@ -1,0 +1,27 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zv {
+
+int StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& workDir) {
+    std::vector<std::string> all{program.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+}  // namespace zv

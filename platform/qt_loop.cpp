@@ -1,0 +1,136 @@
+#include "platform/qt_loop.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <poll.h>
+
+namespace zv {
+namespace {
+
+const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct PostedEvent : QEvent {
+    PostedEvent(WindowId w, unsigned m, WParam wp, LParam lp, DropFn d)
+        : QEvent(kPostedType), window(w), msg(m), wParam(wp), lParam(lp), drop(d) {}
+    ~PostedEvent() override {
+        if (!delivered && drop) drop(lParam);
+    }
+    WindowId window;
+    unsigned msg;
+    WParam wParam;
+    LParam lParam;
+    DropFn drop;
+    bool delivered = false;
+};
+
+}  // namespace
+
+QtLoop::QtLoop() { clock_.start(); }
+
+QtLoop::~QtLoop() {
+    // Undelivered posts free their copies through ~PostedEvent.
+    QCoreApplication::removePostedEvents(this, kPostedType);
+}
+
+void QtLoop::DestroyWindow(WindowId window) {
+    windows_.Remove(window);
+    std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; });
+}
+
+LResult QtLoop::Send(WindowId window, unsigned msg, WParam wParam, LParam lParam) {
+    return windows_.Deliver(window, msg, wParam, lParam);
+}
+
+bool QtLoop::Post(WindowId window, unsigned msg, WParam wParam, LParam lParam, DropFn drop) {
+    if (!windows_.Contains(window)) {
+        if (drop) drop(lParam);
+        return false;
+    }
+    QCoreApplication::postEvent(this, new PostedEvent(window, msg, wParam, lParam, drop));
+    return true;
+}
+
+void QtLoop::customEvent(QEvent* event) {
+    if (event->type() != kPostedType) return;
+    auto* p = static_cast<PostedEvent*>(event);
+    if (!windows_.Contains(p->window)) return;  // destroyed meanwhile: the copy is dropped
+    p->delivered = true;
+    windows_.Deliver(p->window, p->msg, p->wParam, p->lParam);
+}
+
+void QtLoop::SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) {
+    if (!windows_.Contains(window)) return;
+    auto& timer = timers_[{window, timerId}];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, this,
+                         [this, window, timerId] { windows_.Deliver(window, WM_TIMER, timerId, 0); });
+    }
+    timer->start(static_cast<int>(intervalMs));
+}
+
+void QtLoop::KillTimer(WindowId window, unsigned timerId) {
+    auto it = timers_.find({window, timerId});
+    if (it == timers_.end()) return;
+    // The timer may be the one whose timeout is running now.
+    it->second.release()->deleteLater();
+    timers_.erase(it);
+}
+
+void QtLoop::WatchSocket(int fd, WindowId window, unsigned msg, bool connecting) {
+    UnwatchSocket(fd);
+    sockets_[fd].watch = SocketWatch{fd, window, msg, connecting, false};
+    Arm(fd);
+}
+
+void QtLoop::Arm(int fd) {
+    auto& w = sockets_[fd];
+    const short ev = w.watch.PollEvents();
+    if (ev == 0) {
+        w.notifier.reset();
+        return;
+    }
+    const auto type = (ev & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read;
+    if (!w.notifier || w.notifier->type() != type) {
+        w.notifier = std::make_unique<QSocketNotifier>(fd, type);
+        QObject::connect(w.notifier.get(), &QSocketNotifier::activated, this, [this, fd] { OnSocketActivated(fd); });
+    }
+    w.notifier->setEnabled(true);
+}
+
+void QtLoop::OnSocketActivated(int fd) {
+    auto it = sockets_.find(fd);
+    if (it == sockets_.end()) return;
+    pollfd p{fd, it->second.watch.PollEvents(), 0};
+    if (poll(&p, 1, 0) <= 0) return;
+    auto word = it->second.watch.Translate(p.revents);
+    if (!word) return;
+    // Quiet while the window handles the event: it may open a modal dialog.
+    it->second.notifier->setEnabled(false);
+    const SocketWatch watch = it->second.watch;
+    windows_.Deliver(watch.window, watch.msg, static_cast<WParam>(fd), *word);
+    it = sockets_.find(fd);
+    if (it != sockets_.end() && it->second.watch.window == watch.window) Arm(fd);
+}
+
+void QtLoop::PostSocketEvent(int fd, unsigned kind, unsigned error) {
+    auto it = sockets_.find(fd);
+    if (it == sockets_.end()) return;
+    if (kind == FD_CONNECT || kind == FD_CLOSE) {
+        it->second.watch.finished = true;
+        Arm(fd);
+    }
+    Post(it->second.watch.window, it->second.watch.msg, static_cast<WParam>(fd), MakeSocketEvent(kind, error), nullptr);
+}
+
+void QtLoop::UnwatchSocket(int fd) {
+    auto it = sockets_.find(fd);
+    if (it == sockets_.end()) return;
+    // May run from inside this notifier's own activation.
+    if (it->second.notifier) it->second.notifier.release()->deleteLater();
+    sockets_.erase(it);
+}
+
+}  // namespace zv
