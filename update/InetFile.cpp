@@ -1,0 +1,246 @@
+#include "InetFile.h"
+
+#include "HttpReply.h"
+#include "TransferEvent.h"
+#include "UpdatePaths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <curl/curl.h>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+const QString kBadUrlText = QStringLiteral("URL解析错误, 请选择其他服务器进行尝试");
+const QString kBadStatusText = QStringLiteral("取得服务器文件失败, 请选择其他服务器进行尝试");
+const QString kLocalFileText = QStringLiteral("创建本地文件失败");
+constexpr size_t kChunk = 1024;
+
+bool IsHttpUrl(const QString& url) {
+    CURLU* parsed = curl_url();
+    const QByteArray text = url.toUtf8();
+    bool ok = parsed && curl_url_set(parsed, CURLUPART_URL, text.constData(), 0) == CURLUE_OK;
+    char* scheme = nullptr;
+    ok = ok && curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
+    ok = ok && (qstrcmp(scheme, "http") == 0 || qstrcmp(scheme, "https") == 0);
+    curl_free(scheme);
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+FilePtr OpenFile(const QString& path, const char* mode) { return FilePtr(std::fopen(QFile::encodeName(path).constData(), mode)); }
+
+// One GET with the updater's request properties. The body goes to `onBody`,
+// which returns false to stop the transfer.
+class Request {
+public:
+    using BodySink = std::function<bool(const char*, size_t)>;
+
+    Request(const QString& url, const QByteArray& range, const std::atomic<bool>& cancel, HttpReply& reply, BodySink onBody)
+        : curl_(curl_easy_init()), cancel_(cancel), reply_(reply), onBody_(std::move(onBody)) {
+        for (const char* line : {"Accept: */*", "User-Agent: AutoUpdate_Quarn", "Cache-Control: no-cache", "Pragma: no-cache"})
+            headers_ = curl_slist_append(headers_, line);
+        if (!range.isEmpty())
+            headers_ = curl_slist_append(headers_, range.constData());
+        const QByteArray address = url.toUtf8();
+        curl_easy_setopt(curl_, CURLOPT_URL, address.constData());
+        curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+        // The platform HTTP layer's own limits: a dead peer must not hold the updater forever.
+        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, 30L);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 60L);
+        curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 64L * 1024);
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Request::OnHeader);
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Request::OnBody);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &Request::OnProgress);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    }
+    ~Request() {
+        curl_slist_free_all(headers_);
+        curl_easy_cleanup(curl_);
+    }
+
+    CURLcode Perform() { return curl_ ? curl_easy_perform(curl_) : CURLE_FAILED_INIT; }
+    long Status() const {
+        long status = 0;
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+private:
+    static size_t OnHeader(char* data, size_t, size_t n, void* self) {
+        static_cast<Request*>(self)->reply_.OnHeaderLine(std::string_view(data, n));
+        return n;
+    }
+    static size_t OnBody(char* data, size_t, size_t n, void* self) {
+        return static_cast<Request*>(self)->onBody_(data, n) ? n : 0;
+    }
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Request*>(self)->cancel_.load() ? 1 : 0;
+    }
+
+    CURL* curl_;
+    curl_slist* headers_ = nullptr;
+    const std::atomic<bool>& cancel_;
+    HttpReply& reply_;
+    BodySink onBody_;
+};
+
+bool SameTime(const QString& path, time_t when) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_mtime == when;
+}
+
+void SetTime(const QString& path, time_t when) {
+    const struct utimbuf times { when, when };
+    ::utime(QFile::encodeName(path).constData(), &times);
+}
+
+}  // namespace
+
+bool CInetFile::InitNetworking() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+CInetFile::~CInetFile() {
+    cancelRequested = true;
+    Join();
+}
+
+bool CInetFile::Start() {
+    ++attempts;
+    Join();
+    cancelRequested = false;
+    return Launch();
+}
+
+QString CInetFile::TargetPath() const { return kind == File ? localPath + QStringLiteral(".update") : localPath; }
+
+void CInetFile::Post(int message, uint32_t wParam) {
+    if (ownerWindow)
+        QCoreApplication::postEvent(ownerWindow, new TransferEvent(message, wParam, this));
+}
+
+void CInetFile::Run() {
+    InitNetworking();
+    if (kind == File)
+        Prepare();
+    int result = Ok;
+    try {
+        result = Fetch();
+    } catch (const CInetFileException& failure) {
+        result = failure.code;
+    }
+    Post(UM_TRANSFER_DONE, (uint32_t(kind) << 16) | uint32_t(result & 0xFFFF));
+}
+
+int CInetFile::Fetch() {
+    if (!IsHttpUrl(url)) {
+        errorText = kBadUrlText;
+        throw CInetFileException{BadUrl};
+    }
+    HttpReply reply;
+    FilePtr target;
+    int failure = Ok;
+    const QString path = TargetPath();
+    auto begin = [&](long status) {
+        if (status != 200 && status != 206) {
+            errorText = kBadStatusText;
+            return failure = BadStatus, false;
+        }
+        UpdatePaths::CreateFolderOf(updaterFolder, path);
+        target = OpenFile(path, "r+b");
+        if (!target || std::fseek(target.get(), 0, SEEK_END) != 0) {
+            errorText = kLocalFileText;
+            return failure = LocalFileFailed, false;
+        }
+        if (bytesExpected == 0)
+            bytesExpected = reply.contentLength;
+        return true;
+    };
+    const QByteArray range = kind == File ? QByteArray("Range: bytes=") + QByteArray::number(bytesDone.load()) + '-' + QByteArray::number(contentLength) : QByteArray();
+    std::unique_ptr<Request> request;
+    request = std::make_unique<Request>(url, range, cancelRequested, reply, [&](const char* data, size_t n) {
+        if (!target && !begin(request->Status()))
+            return false;
+        for (size_t at = 0; at < n; at += kChunk) {
+            const size_t piece = std::min(kChunk, n - at);
+            if (std::fwrite(data + at, 1, piece, target.get()) != piece) {
+                errorText = kLocalFileText;
+                return failure = LocalFileFailed, false;
+            }
+            bytesDone += int32_t(piece);
+            Post(UM_TRANSFER_PROGRESS, uint32_t(piece));
+            if (cancelRequested)
+                return failure = Cancelled, false;
+        }
+        return true;
+    });
+    const CURLcode rc = request->Perform();
+    if (failure != Ok)
+        return failure;
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+        return Cancelled;
+    if (rc != CURLE_OK)
+        return HttpFailed;
+    if (!target && !begin(request->Status()))
+        return failure;
+    if (target && std::fflush(target.get()) != 0) {
+        errorText = kLocalFileText;
+        return LocalFileFailed;
+    }
+    return Ok;
+}
+
+void CInetFile::Prepare() {
+    HttpReply reply;
+    Request request(url, {}, cancelRequested, reply, [](const char*, size_t) { return false; });
+    // The body is not wanted: the first chunk stops the request.
+    const CURLcode rc = request.Perform();
+    if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR)
+        return;  // the main request reports the HTTP layer's failure
+    if (request.Status() != 200) {
+        errorText = kBadStatusText;
+        return;
+    }
+    contentLength = reply.contentLength;
+    const QString partial = TargetPath();
+    QFile::remove(partial);
+    UpdatePaths::CreateFolderOf(updaterFolder, partial);
+    FilePtr file;
+    if (QFileInfo::exists(partial) && reply.lastModified && SameTime(partial, *reply.lastModified)) {
+        file = OpenFile(partial, "r+b");
+    } else if (OpenFile(partial, "wb")) {
+        if (reply.lastModified)
+            SetTime(partial, *reply.lastModified);
+        file = OpenFile(partial, "r+b");
+    }
+    if (!file) {
+        errorText = kLocalFileText;
+        return;
+    }
+    std::fseek(file.get(), 0, SEEK_END);
+    bytesDone = int32_t(std::ftell(file.get()));
+    file.reset();
+    Post(UM_TRANSFER_PROGRESS, uint32_t(bytesDone.load()));
+}

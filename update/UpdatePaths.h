@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// Path rules of the updater folder. List paths use backslashes; they are
+// turned into this platform's separators here.
+namespace UpdatePaths {
+
+// Folder of the running updater executable.
+QString UpdaterFolder();
+
+// True when LocalPath/FileName stay inside the updater folder: neither is
+// absolute (or a drive path) and no component is "..".
+bool StaysInside(const QString& localPath, const QString& fileName);
+
+// "<folder>/<localPath>/<fileName>" with backslashes as separators.
+QString FullPath(const QString& folder, const QString& localPath, const QString& fileName);
+
+// Creates the folder of `target` component by component below `folder`;
+// does nothing for a target outside it (the following open then fails).
+void CreateFolderOf(const QString& folder, const QString& target);
+
+// Deletes every file below `folder` whose full path contains ".delete".
+void SweepLeftovers(const QString& folder);
+
+}  // namespace UpdatePaths
