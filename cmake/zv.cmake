@@ -12,6 +12,18 @@ if(ZV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Adds `dir` (a folder with a CMakeLists.txt) unless its path relative to the
+# source root matches ZV_EXCLUDE, a regular expression for building a subset.
+set(ZV_EXCLUDE "" CACHE STRING "Regular expression of source folders to leave out")
+function(zv_add_part dir)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+    if(ZV_EXCLUDE STREQUAL "" OR NOT rel MATCHES "${ZV_EXCLUDE}")
+      add_subdirectory(${dir})
+    endif()
+  endif()
+endfunction()
+
 # zv_test(name SOURCES a.cpp b.cpp LIBS lib... [LABELS l...] [ENV K=V...])
 function(zv_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})

@@ -1,0 +1,94 @@
+#include "platform/qt_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace zv {
+namespace {
+
+struct Window : IWindowProc {
+    QtLoop& loop;
+    WindowId self = 0;
+    std::vector<unsigned> msgs;
+    std::vector<LParam> socketEvents;
+    int fd = -1;
+    explicit Window(QtLoop& l) : loop(l) { self = loop.CreateWindow(*this); }
+    LResult OnMessage(unsigned msg, WParam w, LParam l) override {
+        msgs.push_back(msg);
+        if (msg == WM_TIMER) loop.KillTimer(self, static_cast<unsigned>(w));
+        if (msg == 6124) {
+            socketEvents.push_back(l);
+            if (SocketEventKindOf(l) == FD_READ) {
+                char buf[64];
+                (void)read(fd, buf, sizeof buf);
+            }
+            if (SocketEventKindOf(l) == FD_CLOSE) QCoreApplication::quit();
+        }
+        if (msg == 2) QCoreApplication::quit();
+        return 0;
+    }
+};
+
+int g_argc = 1;
+char g_arg0[] = "platform_qt_tests";
+char* g_argv[] = {g_arg0, nullptr};
+
+TEST(QtLoop, PostsAndTimersArriveThroughQtsEventLoop) {
+    QCoreApplication app(g_argc, g_argv);
+    QtLoop loop;
+    Window w(loop);
+    loop.SetTimer(w.self, 5, 10);
+    loop.Post(w.self, 1, 0, 0, nullptr);
+    loop.SetTimer(w.self, 6, 40);  // its tick posts the quit
+    struct Quitter : IWindowProc {
+        QtLoop& l;
+        WindowId target;
+        Quitter(QtLoop& lp, WindowId t) : l(lp), target(t) {}
+        LResult OnMessage(unsigned, WParam, LParam) override { return l.Post(target, 2, 0, 0, nullptr); }
+    } quitter(loop, w.self);
+    WindowId q = loop.CreateWindow(quitter);
+    loop.SetTimer(q, 1, 60);
+    app.exec();
+    ASSERT_GE(w.msgs.size(), 4u);
+    EXPECT_EQ(w.msgs[0], 1u) << "the post runs before the first timer";
+    EXPECT_EQ(w.msgs[1], WM_TIMER);
+    EXPECT_GE(loop.TickCount(), 50u) << "Qt coarse timers may fire a little early";
+}
+
+TEST(QtLoop, SocketEventsReachTheWindow) {
+    QCoreApplication app(g_argc, g_argv);
+    QtLoop loop;
+    Window w(loop);
+    int l = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(l, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(l, reinterpret_cast<sockaddr*>(&addr), &len);
+    listen(l, 1);
+    w.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    connect(w.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    loop.WatchSocket(w.fd, w.self, 6124, true);
+    int peer = accept(l, nullptr, nullptr);
+    ASSERT_EQ(write(peer, "hello", 5), 5);
+    close(peer);
+    app.exec();
+    ASSERT_EQ(w.socketEvents.size(), 3u);
+    EXPECT_EQ(SocketEventKindOf(w.socketEvents[0]), FD_CONNECT);
+    EXPECT_EQ(SocketEventKindOf(w.socketEvents[1]), FD_READ);
+    EXPECT_EQ(SocketEventKindOf(w.socketEvents[2]), FD_CLOSE);
+    loop.UnwatchSocket(w.fd);
+    close(w.fd);
+    close(l);
+}
+
+}  // namespace
+}  // namespace zv
