@@ -1,0 +1,40 @@
+#pragma once
+// One skin image: a picture (or a rectangle of a shared sprite sheet) known by
+// a number and by its file path.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+namespace zv {
+
+// A decoded picture file; a GIF keeps every frame along its time dimension.
+struct SkinPicture {
+    std::vector<QImage> frames;
+};
+
+// Decodes PNG, GIF (all frames), BMP or JPEG; nothing when the file is missing
+// or undecodable.
+std::shared_ptr<const SkinPicture> LoadSkinPicture(const std::filesystem::path& file);
+
+struct CResImg {
+    std::u16string path;  // relative to the program folder; also the entry's name
+    std::shared_ptr<const SkinPicture> image;
+    bool wholeImage = false;  // a GIF: drawn whole, frame by frame
+    int frameIndex = 0;
+    int frameCount = 0;
+    int id = 0;
+    int srcLeft = 0, srcTop = 0, srcRight = 0, srcBottom = 0;
+    bool shared = false;  // the picture belongs to another entry with the same path
+
+    // The frame shown now (a null image when there is no picture).
+    const QImage& Frame() const;
+    // Moves to the next frame of a multi-frame picture, wrapping.
+    void NextFrame();
+    int SrcWidth() const { return srcRight - srcLeft; }
+    int SrcHeight() const { return srcBottom - srcTop; }
+};
+
+}  // namespace zv
