@@ -1,6 +1,7 @@
 #pragma once
 // The 12-byte header in front of every login- and room-server packet, and the
 // rule every request builder follows when it starts a packet.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,8 @@ struct PacketHeader {
 };
 #pragma pack(pop)
 static_assert(sizeof(PacketHeader) == 12, "the wire header has no padding");
+// Wire integers are little-endian and are copied as they sit in memory.
+static_assert(std::endian::native == std::endian::little);
 
 inline constexpr int kPacketHeaderSize = sizeof(PacketHeader);
 inline constexpr int kMaxPacketLength = 4096;       // accepted lengths: 1..4096

@@ -50,8 +50,9 @@ public:
     const std::uint8_t* data() const { return bytes_; }
 
 private:
+    enum class Cut { Done, Rejected, Stopped };
     // Counts `added` new bytes, cuts packets, moves an unfinished one to the front.
-    bool Accept(int added, PacketFn onPacket);
+    Cut Accept(int added, PacketFn onPacket);
 
     std::uint8_t bytes_[kSize];
     int fill_ = 0;

@@ -1,0 +1,113 @@
+#include "net/caccclient_socket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "net/cacdef_process.h"
+#include "platform/socket_errors.h"
+
+namespace zv {
+
+bool IsListedSocketError(unsigned error) {
+    switch (error) {
+    case WSAEINTR: case WSAEACCES: case WSAEFAULT: case WSAEINVAL: case WSAEWOULDBLOCK:
+    case WSAEINPROGRESS: case WSAEALREADY: case WSAENOTSOCK: case WSAEAFNOSUPPORT:
+    case WSAEADDRINUSE: case WSAEADDRNOTAVAIL: case WSAENETDOWN: case WSAENETUNREACH:
+    case WSAENOBUFS: case WSAEISCONN: case WSAETIMEDOUT: case WSAECONNREFUSED:
+    case WSANOTINITIALISED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CACCClientSocket::CACCClientSocket(MessageLoop& loop) : loop_(loop) {}
+
+CACCClientSocket::~CACCClientSocket() {
+    fd_ = -1;
+    handler_ = nullptr;
+}
+
+int CACCClientSocket::Connect(WindowId window, const char* host, std::uint16_t port, unsigned message) {
+    if (fd_ != -1) return 1;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    // No lookup here: a name becomes the invalid address and the connect fails.
+    if (!host || inet_pton(AF_INET, host, &addr.sin_addr) != 1) addr.sin_addr.s_addr = INADDR_NONE;
+
+    loop_.WatchSocket(fd, window, message, true);
+    fd_ = fd;
+    buffer_.Reset();  // bytes of an earlier connection never join the new stream
+    connectStarted_ = 1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS &&
+        errno != EINTR)
+        loop_.PostSocketEvent(fd, FD_CONNECT, SocketErrorFromErrno(errno));
+    return 1;
+}
+
+int CACCClientSocket::Close() {
+    if (fd_ == -1) return 0;
+    loop_.UnwatchSocket(fd_);
+    ::close(fd_);
+    fd_ = -1;
+    buffer_.Reset();  // also stops a cut in progress when a handler closes
+    return 1;
+}
+
+int CACCClientSocket::Send(const void* data, int size) {
+    if (fd_ == -1) return -1;
+    ssize_t n;
+    do n = ::send(fd_, data, size > 0 ? static_cast<std::size_t>(size) : 0, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? static_cast<int>(SocketErrorFromErrno(errno)) : 0;
+}
+
+int CACCClientSocket::OnSocketEvent(WParam wParam, LParam lParam) {
+    // An event still queued for a socket closed since belongs to no connection.
+    if (fd_ == -1 || static_cast<int>(wParam) != fd_) return 1;
+    const int fd = fd_;
+    const unsigned error = SocketEventErrorOf(lParam);
+    if (IsListedSocketError(error)) {
+        Close();
+        if (handler_) handler_->OnSocketError();
+        return 0;
+    }
+    switch (SocketEventKindOf(lParam)) {
+    case FD_READ:
+        OnReadable();
+        break;
+    case FD_CONNECT:
+        if (error == 0) {
+            if (handler_) handler_->OnConnected();
+        } else {
+            Close();
+            if (handler_) handler_->OnConnectFailed();
+        }
+        break;
+    case FD_CLOSE:
+        if (handler_) handler_->OnClosed();
+        if (fd_ == fd) Close();  // unless the handler already moved on to a new connection
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CACCClientSocket::OnReadable() {
+    const int fd = fd_;
+    auto deliver = [this](const std::uint8_t* packet, int length) {
+        return handler_ ? handler_->OnPacket(packet, length, *this) : 0;
+    };
+    if (buffer_.Receive(fd, deliver) != ReassemblyBuffer::Outcome::ReceiveError) return;
+    if (handler_) handler_->OnReceiveError();
+    if (fd_ == fd) Close();
+}
+
+}  // namespace zv
