@@ -55,15 +55,16 @@ function(zv_fuzz name)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
   endif()
-  add_test(NAME fuzz_${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${corpus} ${seeds})
-  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 120
+  add_test(NAME ${name}_smoke COMMAND ${name} -max_total_time=20 -rss_limit_mb=2048 -timeout=10 ${corpus} ${seeds})
+  set_tests_properties(${name}_smoke PROPERTIES LABELS fuzz TIMEOUT 120
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
-# zv_bench(name SOURCES b.cpp LIBS lib...): a benchmark program, run by scripts/bench.sh.
+# zv_bench(name SOURCES b.cpp LIBS lib...): a benchmark program; scripts/bench.sh runs
+# every program in <build>/benches/.
 function(zv_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
-  set_property(GLOBAL APPEND PROPERTY ZV_BENCHES ${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benches)
 endfunction()

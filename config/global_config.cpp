@@ -16,6 +16,9 @@ constexpr std::size_t kUrlWidth = 256;
 
 using Setter = std::function<void(GlobalConfig&, std::string_view)>;
 
+// The resolver of the load in progress (loads run on one thread).
+HostResolver g_resolve = ResolveHost;
+
 // A wide field of `width` characters keeps at most width - 1 of them.
 Setter Wide(std::u16string GlobalConfig::*field, std::size_t width = kUrlWidth) {
     return [field, width](GlobalConfig& c, std::string_view v) { (c.*field) = ToWide(v).substr(0, width - 1); };
@@ -61,7 +64,7 @@ void AddPictureServers(GlobalConfig& c, std::string_view v) {
         if (colon == std::string_view::npos) return;
         std::string_view port = item.substr(colon + 1);
         port = port.substr(0, port.find(':'));
-        c.pictureServers.push_back({ResolveHost(std::string(item.substr(0, colon))),
+        c.pictureServers.push_back({g_resolve(std::string(item.substr(0, colon))),
                                     static_cast<std::uint16_t>(ParseLeadingInt(port))});
     });
 }
@@ -120,7 +123,7 @@ void BuildLoginServers(GlobalConfig& c, const std::string& list) {
         std::vector<std::string_view> parts;
         ForEachItem(item, ':', [&](std::string_view p) { parts.push_back(p); });
         if (parts.size() != 2) return;
-        SetField(entry.host, sizeof entry.host, ResolveHost(std::string(parts[0])));
+        SetField(entry.host, sizeof entry.host, g_resolve(std::string(parts[0])));
         entry.port = static_cast<std::uint16_t>(ParseLeadingInt(parts[1]));
     });
 }
@@ -133,7 +136,8 @@ void SetProgramPaths(GlobalConfig& config, const std::filesystem::path& executab
     UpdatePlatformDirectory(config);
 }
 
-bool ApplyGlobalConfigText(GlobalConfig& config, std::string_view plain) {
+bool ApplyGlobalConfigText(GlobalConfig& config, std::string_view plain, HostResolver resolve) {
+    g_resolve = resolve ? resolve : ResolveHost;
     config.pictureServers.clear();
     const auto& keys = Keys();
     ForEachConfigLine(plain, [&](std::string_view key, std::string_view value) {

@@ -51,9 +51,12 @@ struct GlobalConfig {
 // Fills programDirectory, programFileName and platformDirectory for a program at `executable`.
 void SetProgramPaths(GlobalConfig& config, const std::filesystem::path& executable);
 
+// Turns a host name into a dotted address (ResolveHost unless a caller needs otherwise).
+using HostResolver = std::string (*)(const std::string& name);
+
 // Applies plain configuration text (already deciphered) to `config`; false
 // when roomlist_page or loginsvr end up empty.
-bool ApplyGlobalConfigText(GlobalConfig& config, std::string_view plain);
+bool ApplyGlobalConfigText(GlobalConfig& config, std::string_view plain, HostResolver resolve = nullptr);
 
 // Reads programDirectory/fileName. On failure shows "文件资源被破坏, 请重新从官网上下载最新版本客户端"
 // (caption "错误") over the desktop and returns false.
