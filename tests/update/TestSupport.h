@@ -1,0 +1,44 @@
+#pragma once
+#include "UpdateShell.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One QApplication for the whole test program (offscreen platform).
+void EnsureApplication();
+
+// Runs the event loop until `done` holds or `timeoutMs` passes; returns `done()`.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+
+// Answers questions as told and records what the updater asked of the desktop.
+class RecordingShell : public UpdateShell {
+public:
+    bool answer = false;
+    QStringList asked;
+    QStringList opened;
+    QStringList terminated;
+    QStringList restarted;
+
+    bool AskYesNo(const QString& caption, const QString& text) override;
+    void OpenPage(const QString& url) override { opened << url; }
+    void TerminateClients(const QString& exeName) override { terminated << exeName; }
+    void RestartClient(const QString& folder, const QString& exeName) override { restarted << folder + QLatin1Char('/') + exeName; }
+};
+
+// One <File> entry of an update list.
+struct ListEntry {
+    ListEntry(QString fileName, QString url, QByteArray md5, qint64 length, QString localPath = {})
+        : fileName(std::move(fileName)), url(std::move(url)), md5(std::move(md5)), length(length), localPath(std::move(localPath)) {}
+    QString fileName;
+    QString url;
+    QByteArray md5;
+    qint64 length;
+    QString localPath;
+    QString registerText = QStringLiteral("no");
+};
+QByteArray UpdateListXml(const QList<ListEntry>& entries);
+
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
