@@ -1,0 +1,107 @@
+"""Reference web site: first-run report endpoint, auto-join list, simple
+account pages, and a control endpoint for tests (loopback only)."""
+import asyncio
+import html
+import json
+import logging
+import os
+from urllib.parse import parse_qs, urlsplit
+
+log = logging.getLogger("http")
+
+# Upper bound (exclusive) of the report's three random numbers, shared with the client.
+REPORT_RANDOM_BOUND = 30000
+PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>{title}</title>
+<style>body{{font-family:sans-serif;background:#eef3fa;color:#234;margin:40px}}</style>
+</head><body><h2>{title}</h2><p>{body}</p></body></html>"""
+
+
+def check_report(params):
+    """The check numbers of a first-run report: n = a+b+c+d+e, d = a^c, e = c^b."""
+    try:
+        a, b, c, d, e, n = (int(params[k]) for k in "abcden")
+    except (KeyError, ValueError):
+        return False
+    in_range = all(0 <= v < REPORT_RANDOM_BOUND for v in (a, b, c))
+    return in_range and d == a ^ c and e == c ^ b and n == a + b + c + d + e
+
+
+class HttpSite:
+    def __init__(self, config_dir, login_server, host="127.0.0.1"):
+        self.config_dir = config_dir
+        self.login = login_server
+        self.host = host
+        self.port = 0
+        self.reports = []
+        self.autojoins = []
+        self._server = None
+
+    async def start(self, port=0):
+        self._server = await asyncio.start_server(self._serve, self.host, port, reuse_address=True)
+        self.port = self._server.sockets[0].getsockname()[1]
+
+    async def _serve(self, reader, writer):
+        try:
+            head = await reader.readuntil(b"\r\n\r\n")
+            status, ctype, body = await self.route(head)
+        except (asyncio.IncompleteReadError, asyncio.LimitOverrunError, ConnectionError):
+            writer.close()
+            return
+        except ValueError as e:
+            status, ctype, body = 400, "text/plain", str(e).encode()
+        writer.write(b"HTTP/1.1 %d %s\r\nContent-Type: %s\r\nContent-Length: %d\r\n"
+                     b"Connection: close\r\n\r\n" % (status, b"OK" if status == 200 else b"Error",
+                                                     ctype.encode(), len(body)) + body)
+        try:
+            await writer.drain()
+        except ConnectionError:
+            pass
+        writer.close()
+
+    async def route(self, head):
+        request_line = head.split(b"\r\n", 1)[0].decode("latin-1")
+        parts = request_line.split(" ")
+        if len(parts) != 3 or parts[0] != "GET":
+            raise ValueError("only GET is served")
+        target = urlsplit(parts[1])
+        # parse_qs would turn "+" into a space; Base64 values keep it.
+        params = {k: v[0] for k, v in parse_qs(target.query.replace("+", "%2B"),
+                                                keep_blank_values=True).items()}
+        path = target.path
+        if path == "/install":
+            return self.install(head, params)
+        if path == "/autojoin":
+            return self.autojoin(params)
+        if path == "/control":
+            return await self.control(params)
+        if path == "/state":
+            state = {"reports": self.reports, "autojoins": self.autojoins, "logins": self.login.logins,
+                     "mode": self.login.settings.mode}
+            return 200, "application/json", json.dumps(state).encode()
+        if path.startswith("/pages/"):
+            name = html.escape(path[len("/pages/"):])
+            return 200, "text/html; charset=utf-8", PAGE.format(title=name, body="").encode()
+        return 404, "text/plain", b"not found"
+
+    def install(self, head, params):
+        valid = check_report(params)
+        self.reports.append({"request": head.decode("latin-1"), "params": params, "valid": valid})
+        log.info("first-run report %s", "accepted" if valid else "rejected")
+        return (200 if valid else 400), "text/plain", b"OK" if valid else b"bad report"
+
+    def autojoin(self, params):
+        self.autojoins.append(params)
+        path = os.path.join(self.config_dir, "autojoin.conf")
+        try:
+            with open(path, "rb") as f:
+                return 200, "text/plain", f.read()
+        except FileNotFoundError:
+            return 200, "text/plain", b""
+
+    async def control(self, params):
+        if "version" in params:
+            from login_server import parse_version
+            self.login.settings.version = parse_version(params["version"])
+        if "mode" in params:
+            await self.login.set_mode(params["mode"])
+        return 200, "text/plain", b"OK"

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Starts every reference server on 127.0.0.1 and prints one ready line:
+  devserver ready {"login": PORT, "http": PORT}
+Settings come from <config>/devserver.json (login_port, http_port, version,
+mode; ports 0 pick free ones), accounts from <config>/accounts.txt."""
+import argparse
+import asyncio
+import json
+import logging
+import os
+import signal
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import accounts as acc  # noqa: E402
+from http_site import HttpSite  # noqa: E402
+from login_server import LoginServer, LoginSettings  # noqa: E402
+
+DEFAULT_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
+
+
+def load_settings(config_dir):
+    path = os.path.join(config_dir, "devserver.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+async def main(config_dir):
+    settings = load_settings(config_dir)
+    accounts = acc.load_accounts(os.path.join(config_dir, "accounts.txt"))
+    login = LoginServer(accounts, LoginSettings(settings.get("version", "0.0.1.26"),
+                                                settings.get("mode", "normal")))
+    await login.start(settings.get("login_port", 0))
+    if login.settings.mode == "refuse":
+        await login.stop_listening()
+    site = HttpSite(config_dir, login)
+    await site.start(settings.get("http_port", 0))
+    print("devserver ready " + json.dumps({"login": login.port, "http": site.port}), flush=True)
+
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        loop.add_signal_handler(sig, stop.set)
+    await stop.wait()
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--config", default=DEFAULT_CONFIG)
+    args = parser.parse_args()
+    logging.basicConfig(level=logging.INFO, format="devserver %(name)s: %(message)s", stream=sys.stderr)
+    asyncio.run(main(args.config))
