@@ -1,0 +1,155 @@
+// One transfer against real servers: the request pair of a file download,
+// chunked progress, result codes, 206 lists and cancellation.
+#include "InetFile.h"
+#include "TestServers.h"
+#include "TestSupport.h"
+#include "TransferEvent.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The owner window of a transfer: records its posted messages.
+class Owner : public QObject {
+public:
+    QList<uint32_t> progress;
+    std::optional<uint32_t> done;
+    bool event(QEvent* e) override {
+        if (e->type() != TransferEvent::Kind())
+            return QObject::event(e);
+        const auto& m = static_cast<TransferEvent&>(*e);
+        if (m.message == UM_TRANSFER_PROGRESS)
+            progress << m.wParam;
+        else
+            done = m.wParam;
+        return true;
+    }
+};
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+
+    std::unique_ptr<CInetFile> Transfer(int kind, const QString& url, const QString& localPath) {
+        auto t = std::make_unique<CInetFile>(kind);
+        t->url = url;
+        t->localPath = localPath;
+        t->ownerWindow = &owner;
+        t->updaterFolder = dir.path();
+        return t;
+    }
+    // Runs the transfer to its completion; returns the result code.
+    int Run(CInetFile& t) {
+        owner.done.reset();
+        EXPECT_TRUE(t.Start());
+        EXPECT_TRUE(PumpUntil([&] { return owner.done.has_value(); }));
+        EXPECT_EQ(*owner.done >> 16, uint32_t(t.kind));
+        return int(*owner.done & 0xFFFF);
+    }
+
+    QTemporaryDir dir;
+    Owner owner;
+};
+
+TEST_F(TransferTest, FileIsFetchedWithAPlainGetThenARangeFromZeroToTheContentLength) {
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running()) << nginx.ErrorLog().toStdString();
+    QByteArray body(5000, '\0');
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7);
+    nginx.Put("files/a.bin", body);
+    const QString local = dir.path() + "/sub/dir/a.bin";
+    WriteAll(local + ".update", "stale partial data");  // every attempt starts from nothing
+
+    auto t = Transfer(CInetFile::File, nginx.Url("files/a.bin"), local);
+    ASSERT_EQ(Run(*t), CInetFile::Ok);
+    EXPECT_EQ(ReadAll(local + ".update"), body);
+    EXPECT_EQ(t->contentLength, 5000);
+    EXPECT_EQ(t->bytesDone, 5000);
+    EXPECT_EQ(t->bytesExpected, 5000);
+    EXPECT_EQ(t->attempts, 1);
+    // Preparation reports the bytes present (0), then one event per chunk of at most 1024.
+    ASSERT_FALSE(owner.progress.isEmpty());
+    EXPECT_EQ(owner.progress.first(), 0u);
+    uint32_t sum = 0;
+    for (uint32_t n : owner.progress.mid(1)) {
+        EXPECT_LE(n, 1024u);
+        sum += n;
+    }
+    EXPECT_EQ(sum, 5000u);
+    EXPECT_GE(owner.progress.size(), 1 + 5);
+    EXPECT_EQ(nginx.Requests(), QStringList({"GET /files/a.bin HTTP/1.1|-|200|AutoUpdate_Quarn|*/*",
+                                              "GET /files/a.bin HTTP/1.1|bytes=0-5000|206|AutoUpdate_Quarn|*/*"}));
+}
+
+TEST_F(TransferTest, ResultCodesAndTexts) {
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running());
+    const QString list = dir.path() + "/list.tmp";
+    WriteAll(list, "");
+    const QString connectText = QStringLiteral("连接服务器失败, 请选择其他服务器进行尝试");
+    const struct {
+        QString url;
+        QString target;
+        int code;
+        QString text;
+    } cases[] = {
+        {"ftp://127.0.0.1/x.xml", list, CInetFile::BadUrl, QStringLiteral("URL解析错误, 请选择其他服务器进行尝试")},
+        {"no address at all", list, CInetFile::BadUrl, QStringLiteral("URL解析错误, 请选择其他服务器进行尝试")},
+        {QStringLiteral("http://127.0.0.1:%1/x.xml").arg(UnusedPort()), list, CInetFile::HttpFailed, connectText},
+        // https is spoken too: nothing listens, so the HTTP layer fails, not the address check.
+        {QStringLiteral("https://127.0.0.1:%1/x.xml").arg(UnusedPort()), list, CInetFile::HttpFailed, connectText},
+        {nginx.Url("missing.xml"), list, CInetFile::BadStatus, QStringLiteral("取得服务器文件失败, 请选择其他服务器进行尝试")},
+        {nginx.Url("list.xml"), dir.path() + "/never-created.tmp", CInetFile::LocalFileFailed, QStringLiteral("创建本地文件失败")},
+    };
+    nginx.Put("list.xml", "<R/>");
+    for (const auto& c : cases) {
+        auto t = Transfer(CInetFile::List, c.url, c.target);
+        EXPECT_EQ(Run(*t), c.code) << c.url.toStdString();
+        EXPECT_EQ(t->errorText, c.text) << c.url.toStdString();
+    }
+}
+
+TEST_F(TransferTest, ListAnsweredWith206IsAccepted) {
+    MisbehavingServer bad;
+    bad.Put("list.xml", "<UpdateList/>");
+    const QString target = dir.path() + "/Xml123";
+    WriteAll(target, "");
+    auto t = Transfer(CInetFile::List, bad.Url("206/list.xml"), target);
+    EXPECT_EQ(Run(*t), CInetFile::Ok);
+    EXPECT_EQ(ReadAll(target), "<UpdateList/>");
+    EXPECT_EQ(bad.Requests(), QStringList{"/206/list.xml|"});  // the list has no preparation and no range
+}
+
+TEST_F(TransferTest, FailedPreparationIsStillFollowedByTheRangedRequest) {
+    MisbehavingServer bad;
+    bad.Put("f.bin", "payload");
+    auto t = Transfer(CInetFile::File, bad.Url("prep404/f.bin"), dir.path() + "/f.bin");
+    // The ranged reply decides: 206, but no partial file was prepared to take it.
+    EXPECT_EQ(Run(*t), CInetFile::LocalFileFailed);
+    EXPECT_EQ(bad.Requests(), QStringList({"/prep404/f.bin|", "/prep404/f.bin|bytes=0-0"}));
+
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running());
+    auto missing = Transfer(CInetFile::File, nginx.Url("gone.bin"), dir.path() + "/gone.bin");
+    EXPECT_EQ(Run(*missing), CInetFile::BadStatus);
+    EXPECT_EQ(nginx.Requests(), QStringList({"GET /gone.bin HTTP/1.1|-|404|AutoUpdate_Quarn|*/*",
+                                              "GET /gone.bin HTTP/1.1|bytes=0-0|404|AutoUpdate_Quarn|*/*"}));
+}
+
+TEST_F(TransferTest, DestroyingARunningTransferCancelsItPromptly) {
+    MisbehavingServer bad;
+    bad.Put("f.bin", "data that never fully arrives");
+    auto t = Transfer(CInetFile::List, bad.Url("stall/f.bin"), dir.path() + "/f.tmp");
+    WriteAll(dir.path() + "/f.tmp", "");
+    ASSERT_TRUE(t->Start());
+    ASSERT_TRUE(PumpUntil([&] { return !bad.Requests().isEmpty(); }));
+    QElapsedTimer clock;
+    clock.start();
+    t.reset();
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+}  // namespace
