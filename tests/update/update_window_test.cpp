@@ -1,0 +1,56 @@
+// The visible window mid-download: its shape, its keys, and a screenshot.
+#include "AutoUpdateClientDlg.h"
+#include "TestServers.h"
+#include "TestSupport.h"
+#include "UpdateWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UpdateWindow, ShowsTheDownloadMidwayAndClosesOnEscWithoutRestarting) {
+    EnsureApplication();
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running());
+    QTemporaryDir dir;
+    const QByteArray body(160 * 1024, 'z');  // the /slow/ location sends 48 KiB a second
+    nginx.Put("ClientUpdate/UpdateList.xml",
+              UpdateListXml({{QStringLiteral("zorvik"), nginx.Url("slow/zorvik"), nginx.Put("slow/zorvik", body), body.size()}}));
+    LaunchValues values;
+    values.productName = QStringLiteral("截图产品");
+    values.listUrl = nginx.Url("ClientUpdate/UpdateList.xml");
+    RecordingShell shell;
+    CAutoUpdateClientDlg dialog(values, dir.path(), shell);
+    UpdateWindow window(dialog, SkinImages::Load(dir.path()));
+    ASSERT_TRUE(dialog.Init());
+    window.show();
+    EXPECT_EQ(window.size(), QSize(347, 270));
+    EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(window.mask().contains(QPoint(3, 3)));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.StatusText().startsWith(QStringLiteral("正在更新文件")) && dialog.FilePercent() >= 30 && dialog.FilePercent() < 90; }));
+    EXPECT_EQ(dialog.StatusText(), QStringLiteral("正在更新文件：zorvik"));
+    EXPECT_LT(dialog.FilePercent(), 100);
+
+    const QImage shot = window.grab().toImage();
+    const QString out = qEnvironmentVariable("ZV_BINARY_DIR") + "/screenshots";
+    QDir().mkpath(out);
+    EXPECT_TRUE(shot.save(out + "/update_window.png"));
+    // The status line is drawn in its colour inside its rectangle.
+    bool textColour = false;
+    for (int x = 32; x < 310 && !textColour; ++x)
+        for (int y = 182; y < 200 && !textColour; ++y)
+            textColour = qAbs(shot.pixelColor(x, y).blue() - 208) < 30 && qAbs(shot.pixelColor(x, y).red() - 102) < 30;
+    EXPECT_TRUE(textColour);
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &esc);
+    EXPECT_TRUE(dialog.Finished());
+    EXPECT_TRUE(shell.restarted.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/zorvik"));
+}
+
+}  // namespace
