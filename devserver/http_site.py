@@ -27,9 +27,9 @@ def check_report(params):
 
 
 class HttpSite:
-    def __init__(self, config_dir, login_server, host="127.0.0.1"):
+    def __init__(self, config_dir, login_servers, host="127.0.0.1"):
         self.config_dir = config_dir
-        self.login = login_server
+        self.logins = login_servers
         self.host = host
         self.port = 0
         self.reports = []
@@ -70,16 +70,19 @@ class HttpSite:
         path = target.path
         if path == "/install":
             return self.install(head, params)
-        if path == "/autojoin":
+        if path == "/autojoin.conf":
             return self.autojoin(params)
         if path == "/control":
             return await self.control(params)
         if path == "/state":
-            state = {"reports": self.reports, "autojoins": self.autojoins, "logins": self.login.logins,
-                     "mode": self.login.settings.mode}
+            state = {"reports": self.reports, "autojoins": self.autojoins,
+                     "logins": [r for server in self.logins for r in server.logins],
+                     "mode": self.logins[0].settings.mode}
             return 200, "application/json", json.dumps(state).encode()
-        if path.startswith("/pages/"):
-            name = html.escape(path[len("/pages/"):])
+        if path.startswith("/update/"):
+            return self.update_file(path[len("/update/"):])
+        if path.endswith(".html"):
+            name = html.escape(path.strip("/")[:-len(".html")])
             return 200, "text/html; charset=utf-8", PAGE.format(title=name, body="").encode()
         return 404, "text/plain", b"not found"
 
@@ -98,10 +101,21 @@ class HttpSite:
         except FileNotFoundError:
             return 200, "text/plain", b""
 
+    def update_file(self, rel):
+        """Files of the update site folder, when it exists; nothing outside it."""
+        root = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "update_site"))
+        path = os.path.realpath(os.path.join(root, rel))
+        if not path.startswith(root + os.sep) or not os.path.isfile(path):
+            return 404, "text/plain", b"not found"
+        with open(path, "rb") as f:
+            return 200, "application/octet-stream", f.read()
+
     async def control(self, params):
+        # All login servers share one settings object.
         if "version" in params:
             from login_server import parse_version
-            self.login.settings.version = parse_version(params["version"])
+            self.logins[0].settings.version = parse_version(params["version"])
         if "mode" in params:
-            await self.login.set_mode(params["mode"])
+            for server in self.logins:
+                await server.set_mode(params["mode"])
         return 200, "text/plain", b"OK"

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Starts every reference server on 127.0.0.1 and prints one ready line:
-  devserver ready {"login": PORT, "http": PORT}
-Settings come from <config>/devserver.json (login_port, http_port, version,
-mode; ports 0 pick free ones), accounts from <config>/accounts.txt."""
+  devserver ready {"login": [PORT, ...], "http": PORT}
+Settings come from <config>/devserver.json (login_ports, http_port, version,
+mode; a port 0 picks a free one), accounts from <config>/accounts.txt."""
 import argparse
 import asyncio
 import json
@@ -32,14 +32,18 @@ def load_settings(config_dir):
 async def main(config_dir):
     settings = load_settings(config_dir)
     accounts = acc.load_accounts(os.path.join(config_dir, "accounts.txt"))
-    login = LoginServer(accounts, LoginSettings(settings.get("version", "0.0.1.26"),
-                                                settings.get("mode", "normal")))
-    await login.start(settings.get("login_port", 0))
-    if login.settings.mode == "refuse":
-        await login.stop_listening()
-    site = HttpSite(config_dir, login)
+    shared = LoginSettings(settings.get("version", "0.0.1.26"), settings.get("mode", "normal"))
+    logins = []
+    for port in settings.get("login_ports", [0]):
+        server = LoginServer(accounts, shared)
+        await server.start(port)
+        if shared.mode == "refuse":
+            await server.stop_listening()
+        logins.append(server)
+    site = HttpSite(config_dir, logins)
     await site.start(settings.get("http_port", 0))
-    print("devserver ready " + json.dumps({"login": login.port, "http": site.port}), flush=True)
+    ready = {"login": [s.port for s in logins], "http": site.port}
+    print("devserver ready " + json.dumps(ready), flush=True)
 
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()

@@ -1,0 +1,74 @@
+#pragma once
+// AppContext: the one application-wide state object. It holds, for the whole
+// run, the configuration and tables, the login connection with its handler,
+// the logged-in user, and the login window and main frame.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/auto_login_lock.h"
+#include "app/current_user.h"
+#include "app/login_svr_client_handler.h"
+#include "chat/text_info_mgr.h"
+#include "config/global_config.h"
+#include "config/tables/client_data.h"
+#include "config/tables/saved_login.h"
+#include "net/caccclient_socket.h"
+
+namespace zv {
+
+class CMainFrm;
+class CWndLogin;
+class IDialogs;
+class MessageLoop;
+
+class AppContext {
+public:
+    static constexpr int kFrameWidth = 1024;
+    static constexpr int kFrameHeight = 736;
+
+    AppContext(MessageLoop& loop, IDialogs& dialogs);
+    ~AppContext();
+
+    // Program paths from `executable`, the configuration (false: start-up
+    // ends, the message box was shown), then every data file, failures ignored.
+    bool Init(const std::filesystem::path& executable);
+    // Creates the login window and the (hidden) main frame logic.
+    void CreateWindows();
+    // Creates the main frame's window if it does not exist yet.
+    bool EnsureMainFrame();
+    void Quit(int exitCode = 0);
+    std::filesystem::path SavedAccountsPath() const { return ClientData::SavedAccountsPath(config); }
+
+    MessageLoop& loop;
+    IDialogs& dialogs;
+    GlobalConfig config;
+    ClientData data;
+    CTextInfoMgr textInfo;
+
+    CACCClientSocket loginSocket;
+    CLoginSvrClientHandler loginHandler;
+
+    SavedLogin savedLogin;
+    CurrentUser currentUser;
+    CurrentUser roomEntryUser;  // the copy room entry works from
+    bool loggedIn = false;
+    int netmode = 0;  // 2 Netcom, otherwise Telecom or automatic
+    std::filesystem::path autoLoginLockPath = AutoLoginLock::DefaultPath();
+
+    std::unique_ptr<CWndLogin> login;
+    std::unique_ptr<CMainFrm> mainFrm;
+
+    // Services that other parts of the client plug in; each may stay empty.
+    std::function<void(std::uint32_t account)> loadUserFiles;
+    std::function<void(const PictureServer&)> startPictureClient;
+    // The remembered close choice (user environment `quitDefault`) and storing it.
+    std::function<int()> readQuitDefault;
+    std::function<void(int)> writeQuitDefault;
+    std::function<void(int exitCode)> onQuit;
+    bool quitRequested = false;
+    int exitCode = 0;
+};
+
+}  // namespace zv

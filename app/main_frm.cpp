@@ -1,0 +1,214 @@
+#include "app/main_frm.h"
+
+#include <chrono>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/window_messages.h"
+#include "app/wnd_login.h"
+#include "config/platform_registry.h"
+#include "platform/code_page.h"
+#include "platform/dialogs.h"
+
+namespace zv {
+namespace {
+
+std::u16string LobbyCaption(std::uint32_t userId) {
+    return u"大 厅(" + Utf8ToWide(std::to_string(userId)) + u")";
+}
+
+}  // namespace
+
+CMainFrm::CMainFrm(AppContext& app) : app_(app) {}
+
+CMainFrm::~CMainFrm() { Destroy(); }
+
+bool CMainFrm::Create() {
+    if (state_.created) return true;
+    window_ = app_.loop.CreateWindow(*this);
+    state_.created = true;
+    state_.displayMode = 1;
+    state_.rect = {workArea_.x + (workArea_.width - AppContext::kFrameWidth) / 2,
+                   workArea_.y + (workArea_.height - AppContext::kFrameHeight) / 2, AppContext::kFrameWidth,
+                   AppContext::kFrameHeight};
+    state_.trayShown = true;
+    state_.trayTip = app_.config.clientname;
+    app_.loop.SetTimer(window_, kPictureKeepAliveTimer, kPictureKeepAliveMs);
+    Changed();
+    return true;
+}
+
+void CMainFrm::Destroy() {
+    autoJoin_.Wait();
+    if (!state_.created) return;
+    app_.loop.DestroyWindow(window_);
+    window_ = 0;
+    state_ = MainFrameState{};
+    Changed();
+}
+
+void CMainFrm::ShowAfterLogin() {
+    ++state_.lobbyLogins;
+    state_.displayMode = 1;
+    state_.caption = LobbyCaption(app_.currentUser.userId);
+    state_.visible = true;
+    state_.minimized = false;
+    ++state_.raiseRequests;
+    if (app_.currentUser.IsGuest() && !app_.config.autojoin_url.empty()) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        autoJoin_.Start(app_.loop, window_,
+                        AutoJoinAddress(ToCodePage(app_.config.autojoin_url), app_.currentUser.userId,
+                                        std::chrono::duration_cast<std::chrono::seconds>(now).count()),
+                        app_.config.DataDirectory() / "autojoin.conf");
+    }
+    ++state_.flashes;
+    Changed();
+}
+
+std::u16string CMainFrm::TrayFirstItem() const {
+    return state_.minimized || !state_.visible ? u"显示大厅" : u"隐藏大厅";
+}
+
+void CMainFrm::OnMinimizedChanged(bool minimized) {
+    state_.minimized = minimized;
+    Changed();
+}
+
+void CMainFrm::HideToTray() {
+    state_.visible = false;
+    Changed();
+}
+
+void CMainFrm::OnAboutClosed() {
+    state_.aboutShown = false;
+    Changed();
+}
+
+LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
+    switch (msg) {
+        case WM_COMMAND: OnCommand(unsigned(wParam)); break;
+        case WM_SYSCOMMAND:
+            if (wParam == SC_CLOSE) CloseNow();
+            if (wParam == SC_MAXIMIZE) ToggleMaximize();
+            break;
+        case WM_TIMER:
+            // The picture connection's keep-alive comes with the picture client.
+            break;
+        case UM_TRAY_CALLBACK: OnTray(unsigned(lParam)); break;
+        case UM_MINIMIZE: OnMinimizedChanged(true); break;
+        case UM_TOGGLE_MAXIMIZE: ToggleMaximize(); break;
+        case UM_EXIT: Exit(); break;
+        case UM_DRAG:
+            if (!state_.maximized) {
+                ++state_.moveRequests;
+                Changed();
+            }
+            break;
+        case UM_BACK_TO_LOBBY:
+            state_.caption.clear();
+            ShowLobby();
+            break;
+        case UM_ROOM_ENDED: OnRoomEnded(wParam, lParam); break;
+        case UM_SHOW_LOBBY:
+            if (state_.displayMode != 1) {
+                ShowLobby();
+                state_.caption = LobbyCaption(app_.currentUser.userId);
+                Changed();
+            }
+            break;
+        case UM_AUTOJOIN_READY:
+            ++state_.autoJoinReady;
+            Changed();
+            break;
+        case UM_SWITCH_ACCOUNT: OnSwitchAccount(wParam); break;
+        default: break;  // room events arrive with the room window
+    }
+    return 0;
+}
+
+void CMainFrm::OnCommand(unsigned id) {
+    switch (id) {
+        case ID_TRAY_SHOW:
+            if (state_.minimized || !state_.visible) {
+                state_.minimized = false;
+                state_.visible = true;
+                ++state_.raiseRequests;
+            } else {
+                state_.minimized = true;
+            }
+            Changed();
+            break;
+        case ID_TRAY_ABOUT:
+            state_.aboutShown = true;
+            Changed();
+            break;
+        case ID_TRAY_EXIT: app_.loop.Post(window_, UM_EXIT, 0, 0, nullptr); break;
+        default: break;
+    }
+}
+
+void CMainFrm::OnTray(unsigned mouse) {
+    // The right button opens the menu in the view; a double click runs its first item.
+    if (mouse == WM_LBUTTONDBLCLK) OnCommand(ID_TRAY_SHOW);
+}
+
+void CMainFrm::ToggleMaximize() {
+    if (!state_.maximized) {
+        normalRect_ = state_.rect;
+        state_.rect = {0, 0, workArea_.width, workArea_.height};
+    } else {
+        state_.rect = normalRect_;
+    }
+    state_.maximized = !state_.maximized;
+    Changed();
+}
+
+void CMainFrm::ShowLobby() {
+    state_.displayMode = 1;
+    Changed();
+}
+
+void CMainFrm::OnRoomEnded(WParam number, LParam reason) {
+    state_.caption.clear();
+    ShowLobby();
+    const WindowId owner = window_;
+    switch (reason) {
+        case 0:
+            app_.dialogs.MessageBox(owner, u"网络异常断开连接,请检查本地网络或与官方客服联系！", u"错误",
+                                    MB_OK | MB_ICONERROR);
+            break;
+        case 1:
+            if (number > 0)
+                app_.dialogs.MessageBox(owner, app_.textInfo.Format(11, {static_cast<std::int64_t>(number)}), u"提示",
+                                        MB_OK | MB_ICONINFORMATION);
+            break;
+        case 701:
+            app_.dialogs.MessageBox(owner, u"您的账号在其他地方登录！", u"错误", MB_OK | MB_ICONERROR);
+            break;
+        default: break;
+    }
+}
+
+void CMainFrm::OnSwitchAccount(WParam platformId) {
+    CWndLogin& login = *app_.login;
+    login.ResetForSwitch();
+    if (platformId > 4) login.OnPlatformChosen(int(platformId));
+    login.Show();
+    state_.visible = false;
+    Changed();
+}
+
+void CMainFrm::Exit() {
+    // Leaving an open room first comes with the room window.
+    CloseNow();
+}
+
+void CMainFrm::CloseNow() {
+    if (app_.login) app_.login->EndProgram();
+}
+
+void CMainFrm::Changed() {
+    if (onChanged) onChanged();
+}
+
+}  // namespace zv

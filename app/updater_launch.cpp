@@ -1,0 +1,29 @@
+#include "app/updater_launch.h"
+
+#include <cerrno>
+
+#include "config/global_config.h"
+#include "config/config_lines.h"
+#include "platform/process.h"
+
+namespace zv {
+
+std::string UpdaterArgumentText(const GlobalConfig& config, bool compulsory) {
+    return config.clientnameBytes + " " + config.update_auto + " " + config.programFileName + " " +
+           config.update_manual + " " + (compulsory ? "1" : "0");
+}
+
+int StartUpdater(const GlobalConfig& config, bool compulsory) {
+    std::vector<std::string> args;
+    ForEachItem(std::string_view(UpdaterArgumentText(config, compulsory)), ' ', [&](std::string_view item) {
+        if (!item.empty()) args.emplace_back(item);
+    });
+    const auto program = config.programDirectory / "update";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(program, ec)) return ENOENT;
+    errno = 0;
+    if (StartProcess(program, args, config.programDirectory) == -1) return errno ? errno : EIO;
+    return 0;
+}
+
+}  // namespace zv
