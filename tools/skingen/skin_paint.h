@@ -1,0 +1,59 @@
+#pragma once
+// The drawing kit of the default skin: one palette, one font, and the few
+// shapes every window's pictures are made of.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace zv::skingen {
+
+namespace palette {
+inline const QColor kBrand{0x25, 0x6B, 0xE8};       // primary blue
+inline const QColor kBrandLight{0x4A, 0x8D, 0xFF};
+inline const QColor kBrandDark{0x1B, 0x4F, 0xC4};
+inline const QColor kViolet{0x6C, 0x4B, 0xE6};      // gradient partner of the brand blue
+inline const QColor kAccent{0xFF, 0x7A, 0x2F};      // gifts, VIP, highlights
+inline const QColor kPanel{0xF4, 0xF7, 0xFC};
+inline const QColor kPanelDark{0xE8, 0xEE, 0xF7};
+inline const QColor kBorder{0xCC, 0xD6, 0xE4};
+inline const QColor kText{0x1F, 0x2D, 0x3D};
+inline const QColor kTextSoft{0x6B, 0x7A, 0x8C};
+inline const QColor kDisabled{0xB8, 0xC2, 0xD0};
+inline const QColor kDanger{0xE8, 0x3A, 0x3A};
+inline const QColor kOk{0x2E, 0xB8, 0x6B};
+}  // namespace palette
+
+// A transparent ARGB picture of w x h.
+QImage NewImage(int w, int h);
+// A painter with antialiasing and smooth pictures switched on.
+void Prepare(QPainter& p);
+QFont SkinFont(int pixelSize, bool bold = false);
+
+enum class ButtonKind { Primary, Secondary, Ghost, Accent };
+
+// One button face in state 0..3 (normal, hover, pressed, disabled).
+void PaintButtonFace(QPainter& p, const QRectF& r, ButtonKind kind, int state, qreal radius);
+// A strip of the four states, each w x h, with an optional caption.
+QImage ButtonStrip(int w, int h, ButtonKind kind, const QString& caption = {}, qreal radius = 4);
+
+// Check box or radio button, 8 slices (off: normal/hover/pressed/disabled, then on).
+QImage CheckStrip(int size, bool radio);
+
+// Caption buttons drawn on a coloured bar: 4 states of a glyph.
+enum class Glyph { Minimise, Maximise, Restore, Close, Menu, Back };
+QImage GlyphStrip(int w, int h, Glyph glyph, bool light);
+
+// A vertical gradient between two colours across the rectangle.
+void FillVertical(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, qreal radius = 0);
+void FillHorizontal(QPainter& p, const QRectF& r, const QColor& left, const QColor& right, qreal radius = 0);
+
+// Stroked line icons in a square (for tool buttons).
+enum class Icon { User, Lock, Mic, MicOff, Speaker, SpeakerOff, Camera, Gear, Gift, Flower, Chat, Star, Heart,
+                  Info, Warning, Globe, Music, Smile, Font, Scissors, Bank, Home, Crown, Menu, Signal, Game, Bell, Clock };
+void PaintIcon(QPainter& p, const QRectF& r, Icon icon, const QColor& colour, qreal stroke = 1.6);
+// A strip of the four states of an icon button (transparent face, soft hover).
+QImage IconButtonStrip(int w, int h, Icon icon, bool onDark, int states = 4, Icon onIcon = Icon::Info, bool hasOn = false);
+
+}  // namespace zv::skingen
