@@ -2,6 +2,10 @@
 
 #include "UpdateFile.h"
 
+#include <QStringDecoder>
+#include <cstring>
+#include <iconv.h>
+
 QStringList SplitCommandLine(const QString& line) {
     QStringList tokens;
     QString current;
@@ -50,4 +54,22 @@ QStringList TokensFromArguments(const QStringList& arguments) {
     if (arguments.size() == 2 && (arguments[1].contains(QLatin1Char(' ')) || arguments[1].contains(QLatin1Char('"'))))
         return SplitCommandLine(QLatin1Char('"') + arguments[0] + QStringLiteral("\" ") + arguments[1]);
     return arguments.mid(0, kMaxTokens);
+}
+
+QString DecodeArgument(const char* bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(QByteArrayView(bytes, qsizetype(std::strlen(bytes))));
+    if (!utf8.hasError())
+        return text;
+    iconv_t cd = iconv_open("UTF-8", "GB18030");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return text;
+    QByteArray out(qsizetype(std::strlen(bytes)) * 4 + 4, '\0');
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = std::strlen(bytes);
+    char* dst = out.data();
+    size_t outLeft = size_t(out.size());
+    const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    return rc == size_t(-1) ? text : QString::fromUtf8(out.constData(), out.size() - qsizetype(outLeft));
 }

@@ -21,6 +21,10 @@ QStringList SplitCommandLine(const QString& line);
 // first four are taken and showWindow keeps its default.
 LaunchValues ParseLaunchValues(const QStringList& tokens);
 
+// One raw argument: UTF-8 when it is valid UTF-8, else the client's code
+// page (936), in which the client hands over its product name.
+QString DecodeArgument(const char* bytes);
+
 // The process arguments as tokens: a single argument holding blanks or
 // quotes is the whole argument text and is split like a command line.
 QStringList TokensFromArguments(const QStringList& arguments);

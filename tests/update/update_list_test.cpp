@@ -192,6 +192,12 @@ TEST(CommandLine, TakesTheFiveValuesOrKeepsDefaults) {
     EXPECT_EQ(TokensFromArguments({"/p/update", "a b", "c"}), QStringList({"/p/update", "a b", "c"}));
 }
 
+TEST(CommandLine, ArgumentsInTheClientCodePageAreDecoded) {
+    EXPECT_EQ(DecodeArgument("Zorvik\xd3\xe9\xc0\xd6"), QStringLiteral("Zorvik娱乐"));  // GBK bytes
+    EXPECT_EQ(DecodeArgument("Zorvik娱乐"), QStringLiteral("Zorvik娱乐"));
+    EXPECT_EQ(DecodeArgument(""), QString());
+}
+
 TEST(UpdateLog, AppendsUtf16OnlyToAnExistingLog) {
     QTemporaryDir dir;
     const QString old = QDir::currentPath();
