@@ -10,6 +10,8 @@ namespace zv {
 AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
     : loop(loop_), dialogs(dialogs_), loginSocket(loop_), loginHandler(loop_, loginSocket) {
     loginSocket.SetHandler(&loginHandler);
+    login = std::make_unique<CWndLogin>(*this);
+    mainFrm = std::make_unique<CMainFrm>(*this);
 }
 
 AppContext::~AppContext() {
@@ -27,13 +29,11 @@ bool AppContext::Init(const std::filesystem::path& executable) {
 }
 
 void AppContext::CreateWindows() {
-    login = std::make_unique<CWndLogin>(*this);
-    mainFrm = std::make_unique<CMainFrm>(*this);
     login->Create();
     login->Show();
 }
 
-bool AppContext::EnsureMainFrame() { return mainFrm && mainFrm->Create(); }
+bool AppContext::EnsureMainFrame() { return mainFrm->Create(); }
 
 void AppContext::Quit(int code) {
     quitRequested = true;

@@ -34,7 +34,7 @@ public:
     // Program paths from `executable`, the configuration (false: start-up
     // ends, the message box was shown), then every data file, failures ignored.
     bool Init(const std::filesystem::path& executable);
-    // Creates the login window and the (hidden) main frame logic.
+    // Creates and shows the login window (the main frame's comes at login).
     void CreateWindows();
     // Creates the main frame's window if it does not exist yet.
     bool EnsureMainFrame();
@@ -57,6 +57,7 @@ public:
     int netmode = 0;  // 2 Netcom, otherwise Telecom or automatic
     std::filesystem::path autoLoginLockPath = AutoLoginLock::DefaultPath();
 
+    // Constructed with the context, so views can attach before any window exists.
     std::unique_ptr<CWndLogin> login;
     std::unique_ptr<CMainFrm> mainFrm;
 
