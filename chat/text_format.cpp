@@ -1,6 +1,7 @@
 #include "chat/text_format.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zv {
 namespace {
@@ -50,12 +51,13 @@ bool WantsText(char16_t type) { return type == u's' || type == u'S'; }
 
 std::u16string Digits(std::uint64_t v, unsigned base, bool upper) {
     const char16_t* digits = upper ? u"0123456789ABCDEF" : u"0123456789abcdef";
-    std::u16string out;
+    char16_t buf[24];
+    char16_t* p = std::end(buf);
     do {
-        out.insert(out.begin(), digits[v % base]);
+        *--p = digits[v % base];
         v /= base;
     } while (v);
-    return out;
+    return std::u16string(p, std::end(buf));
 }
 
 // The integer as the directive's C type would hold it.
@@ -85,11 +87,11 @@ std::u16string FormatInteger(std::int64_t value, const Directive& d) {
     std::u16string body = Digits(magnitude, hex ? 16 : 10, e.type == u'X');
     if (e.hasPrecision && body.size() < e.precision) body.insert(0, e.precision - body.size(), u'0');
     if (e.hasPrecision && e.precision == 0 && magnitude == 0) body.clear();
-    std::u16string prefix = negative ? u"-" : u"";
-    if (hex && e.alternate && magnitude != 0) prefix += e.type == u'X' ? u"0X" : u"0x";
+    std::u16string_view prefix = negative ? u"-" : u"";
+    if (hex && e.alternate && magnitude != 0) prefix = e.type == u'X' ? u"0X" : u"0x";
     if (e.zeroPad && !e.left && !e.hasPrecision && prefix.size() + body.size() < e.width)
         body.insert(0, e.width - prefix.size() - body.size(), u'0');
-    return prefix + body;
+    return body.insert(0, prefix);
 }
 
 void AppendPadded(std::u16string& out, std::u16string_view text, const Directive& d) {
@@ -102,8 +104,10 @@ void AppendPadded(std::u16string& out, std::u16string_view text, const Directive
 }  // namespace
 
 std::u16string FormatText(std::u16string_view f, std::span<const TextArg> args) {
+    std::size_t textSize = 0;
+    for (const auto& a : args) textSize += a.text().size();
     std::u16string out;
-    out.reserve(f.size());
+    out.reserve(f.size() + textSize + 16 * args.size());
     std::size_t next = 0;
     for (std::size_t i = 0; i < f.size();) {
         if (f[i] != u'%') {
