@@ -1,0 +1,58 @@
+#pragma once
+// What every skinned view shares: the skin, the window-less buttons it hosts
+// (their clicks come back as UM_VIRBTN_CLICK to this host's window and go on
+// to the view as a command id), and small drawing helpers.
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "config/skin/skin_resources.h"
+#include "config/skin/vir_button.h"
+
+class QPainter;
+class QWidget;
+
+namespace zv {
+
+QColor SkinColour(const SkinResources& skin, int key);
+// The client's user-interface font at `pixelSize`, bold when asked.
+QFont UiFont(int pixelSize, bool bold = false);
+// Rounds off the window's corners by cutting `cut` pixels at each one.
+void CutCorners(QWidget& widget, int cut);
+
+class SkinHost final : public IWindowProc {
+public:
+    SkinHost(MessageLoop& loop, const SkinResources& skin, std::function<void(unsigned)> onClick);
+    ~SkinHost();
+
+    // A button whose rectangle comes from layout key `key` within `parent`.
+    CVirButton& Add(int id, unsigned style, const LayoutRect& rect);
+    CVirButton& AddFromLayout(int id, unsigned style, int key, const LayoutRect& parent);
+    // A strip picture of 4 or 8 slices by skin number; a missing picture draws nothing.
+    void SetStrip(CVirButton& button, int imageId, int slices);
+    CVirButton* Find(int id);
+
+    void Draw(QPainter& painter) const;
+    // Each returns true when something must be repainted.
+    bool MouseMove(QPoint at);
+    bool Press(QPoint at);
+    bool Release(QPoint at);
+    bool Leave();
+    // True when a visible button lies under `at` (the window is not dragged there).
+    bool Hit(QPoint at) const;
+
+    LResult OnMessage(unsigned msg, WParam wParam, LParam lParam) override;
+    const SkinResources& skin() const { return skin_; }
+
+private:
+    MessageLoop& loop_;
+    const SkinResources& skin_;
+    std::function<void(unsigned)> onClick_;
+    WindowId window_;
+    std::vector<std::unique_ptr<CVirButton>> buttons_;
+};
+
+}  // namespace zv
