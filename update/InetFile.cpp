@@ -147,14 +147,14 @@ void CInetFile::Run() {
         Prepare();
     int result = Ok;
     try {
-        result = Fetch();
+        Fetch();
     } catch (const CInetFileException& failure) {
         result = failure.code;
     }
     Post(UM_TRANSFER_DONE, (uint32_t(kind) << 16) | uint32_t(result & 0xFFFF));
 }
 
-int CInetFile::Fetch() {
+void CInetFile::Fetch() {
     if (!IsHttpUrl(url)) {
         errorText = kBadUrlText;
         throw CInetFileException{BadUrl};
@@ -196,20 +196,20 @@ int CInetFile::Fetch() {
         }
         return true;
     });
+    // Failures met inside libcurl's callbacks are raised once it has returned.
     const CURLcode rc = request->Perform();
     if (failure != Ok)
-        return failure;
+        throw CInetFileException{failure};
     if (rc == CURLE_ABORTED_BY_CALLBACK)
-        return Cancelled;
+        throw CInetFileException{Cancelled};
     if (rc != CURLE_OK)
-        return HttpFailed;
+        throw CInetFileException{HttpFailed};
     if (!target && !begin(request->Status()))
-        return failure;
-    if (target && std::fflush(target.get()) != 0) {
+        throw CInetFileException{failure};
+    if (std::fflush(target.get()) != 0) {
         errorText = kLocalFileText;
-        return LocalFileFailed;
+        throw CInetFileException{LocalFileFailed};
     }
-    return Ok;
 }
 
 void CInetFile::Prepare() {

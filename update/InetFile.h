@@ -54,7 +54,7 @@ protected:
 
 private:
     void Prepare();
-    int Fetch();
+    void Fetch();
     void Post(int message, uint32_t wParam);
     QString TargetPath() const;
 };
