@@ -21,6 +21,7 @@ const QString kBadUrlText = QStringLiteral("URL解析错误, 请选择其他服�
 const QString kBadStatusText = QStringLiteral("取得服务器文件失败, 请选择其他服务器进行尝试");
 const QString kLocalFileText = QStringLiteral("创建本地文件失败");
 constexpr size_t kChunk = 1024;
+constexpr size_t kStreamBuffer = 256 * 1024;
 
 bool IsHttpUrl(const QString& url) {
     CURLU* parsed = curl_url();
@@ -170,6 +171,9 @@ void CInetFile::Fetch() {
         }
         UpdatePaths::CreateFolderOf(updaterFolder, path);
         target = OpenFile(path, "r+b");
+        // Chunks stay 1024 bytes; a larger stream buffer keeps them from costing a system call each.
+        if (target)
+            std::setvbuf(target.get(), nullptr, _IOFBF, kStreamBuffer);
         if (!target || std::fseek(target.get(), 0, SEEK_END) != 0) {
             errorText = kLocalFileText;
             return failure = LocalFileFailed, false;
