@@ -13,15 +13,10 @@
 #include "config/skin/skin_resources.h"
 #include "config/skin/vir_button.h"
 #include "platform/test_loop.h"
-#include "tools/skingen/skin_catalog.h"
+#include "tests/config_skin/default_skin_folder.h"
 
 namespace zv {
 namespace {
-
-std::filesystem::path Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : ".";
-}
 
 class DefaultSkin : public ::testing::Test {
 protected:
@@ -30,24 +25,15 @@ protected:
         static char arg0[] = "skin_sheet_test";
         static char* argv[] = {arg0, nullptr};
         app_ = new QGuiApplication(argc, argv);
-        programDir_ = Env("ZV_BINARY_DIR") / "skin_sheet_program";
-        std::filesystem::remove_all(programDir_);
-        skingen::AddDefaultSkin(catalog_);
-        ASSERT_TRUE(catalog_.Write(programDir_ / "Skin", "Skin"));
-        for (const char* f : {"wndProp.cfg", "colorProp.cfg"}) {
-            std::filesystem::copy_file(Env("ZV_SOURCE_DIR") / "deploy/program/Skin" / f, programDir_ / "Skin" / f);
-        }
+        programDir_ = testing::WriteDefaultSkinProgram("skin_sheet_program", catalog_);
+        ASSERT_FALSE(programDir_.empty());
         LoadSkinFiles(skin_, programDir_, "Skin");
     }
     static void TearDownTestSuite() {
         skin_.images.Clear();
         delete app_;
     }
-    static std::filesystem::path Shots() {
-        auto dir = Env("ZV_BINARY_DIR") / "screenshots";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    static std::filesystem::path Shots() { return testing::ScreenshotFolder(); }
 
     static inline QGuiApplication* app_ = nullptr;
     static inline std::filesystem::path programDir_;

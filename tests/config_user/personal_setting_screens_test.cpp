@@ -1,0 +1,79 @@
+// Screenshots of the personal-settings window, one per page, drawn with the
+// default skin; the logic is driven through its control ids as the view does.
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "config/skin/skin_resources.h"
+#include "config/skin/vir_button.h"
+#include "config/views/wnd_personal_setting_view.h"
+#include "platform/test_loop.h"
+#include "tests/config_skin/default_skin_folder.h"
+
+namespace zv {
+namespace {
+
+struct ScreenHost final : IPersonalSettingHost {
+    OwnProfile Profile() const override {
+        OwnProfile own;
+        own.userId = 1680012;
+        own.level = 0x120;
+        own.vestColor = 0x0099FF;
+        own.gender = 0;
+        own.nickname = "\xD0\xA1\xD3\xEA\xB5\xCE\xB4\xF0";  // 小雨滴答
+        own.signature = "\xCF\xB2\xBB\xB6\xB3\xAA\xB8\xE8\xA3\xAC\xC7\xEB\xB6\xE0\xB9\xD8\xD5\xD5";  // 喜欢唱歌，请多关照
+        return own;
+    }
+    bool IsGuestLogin() const override { return false; }
+    std::uint32_t RememberMode() const override { return 2; }
+    void SetRememberMode(std::uint32_t) override {}
+    std::optional<std::uint32_t> RoomNumber() const override { return std::nullopt; }
+    void SendUpdateUserInfo(const UserInfoUpdate&) override {}
+    void SendChangePassword(const PasswordChange&) override {}
+    void AppendPrivateLine(const std::u16string&) override {}
+    void AppendSlotLine(int, const std::u16string&) override {}
+    bool SetStartWithSystem(bool) override { return true; }
+    void OpenHeadUpload(const std::filesystem::path&) override {}
+};
+
+TEST(PersonalSettingScreens, EachPage) {
+    int argc = 1;
+    char arg0[] = "personal_setting_screens_test";
+    char* argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    skingen::SkinCatalog catalog;
+    const auto programDir = testing::WriteDefaultSkinProgram("personal_setting_program", catalog);
+    ASSERT_FALSE(programDir.empty());
+    SkinResources skin;
+    LoadSkinFiles(skin, programDir, "Skin");
+
+    TestLoop loop;
+    ScriptedDialogs dialogs;
+    ScreenHost host;
+    UserEnv env;
+    env.shiledtmpuserchat = true;
+    env.shiledgiftshow = true;
+    env.autopenprimic = true;
+    CWndPersonalSetting logic(loop, dialogs, host, env, programDir);
+    CWndPersonalSettingView view(loop, logic, skin);
+    logic.Open(0, kPageProfile);
+    ASSERT_TRUE(view.isVisible());
+
+    const std::pair<int, const char*> pages[] = {{kPageProfile, "profile"}, {kPageSystem, "system"},
+                                                 {kPageRoom, "room"}, {kPageLoginPassword, "password"}};
+    for (auto [page, name] : pages) {
+        loop.Send(logic.Window(), UM_VIRBTN_CLICK, kIdPageButtonFirst + static_cast<unsigned>(page), 0);
+        if (page == kPageLoginPassword) loop.Send(logic.Window(), UM_VIRBTN_CLICK, kIdPasswordSwitch, 0);
+        app.processEvents();
+        const QImage shot = view.grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(580, 396));
+        const auto file = testing::ScreenshotFolder() / (std::string("personal_setting_") + name + ".png");
+        EXPECT_TRUE(shot.save(QString::fromStdString(file.string()))) << name;
+    }
+    loop.Send(logic.Window(), UM_VIRBTN_CLICK, kIdSettingCancel, 0);
+    EXPECT_FALSE(view.isVisible());
+    skin.images.Clear();
+}
+
+}  // namespace
+}  // namespace zv
