@@ -1,0 +1,288 @@
+// The client socket against a real listener on 127.0.0.1, driven by the test loop.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "net/caccclient_socket.h"
+#include "net/cacdef_process.h"
+#include "net/client_check.h"
+#include "platform/socket_errors.h"
+#include "platform/test_loop.h"
+
+namespace zv {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr unsigned kSocketMessage = 6124;
+
+// Records each call with whether the socket was still open at that moment.
+class RecordingHandler final : public CACDefProcess {
+public:
+    explicit RecordingHandler(CACCClientSocket& s) : socket_(s) {}
+
+    void OnConnected() override { Note("connected"); }
+    void OnConnectFailed() override { Note("connect failed"); }
+    void OnClosed() override { Note("closed"); }
+    void OnSocketError() override { Note("socket error"); }
+    void OnReceiveError() override { Note("receive error"); }
+    int OnPacket(const std::uint8_t* p, int n, CACCClientSocket& s) override {
+        EXPECT_EQ(&s, &socket_);
+        packets.emplace_back(p, p + n);
+        if (closeOnPacket) s.Close();
+        return answer;
+    }
+
+    std::vector<std::string> events;
+    std::vector<Bytes> packets;
+    int answer = 0;
+    bool closeOnPacket = false;
+
+private:
+    void Note(const char* what) { events.push_back(std::string(what) + (socket_.IsOpen() ? " (open)" : " (closed)")); }
+    CACCClientSocket& socket_;
+};
+
+class SocketWindow final : public IWindowProc {
+public:
+    explicit SocketWindow(CACCClientSocket& s) : socket_(s) {}
+    LResult OnMessage(unsigned msg, WParam w, LParam l) override {
+        return msg == kSocketMessage ? socket_.OnSocketEvent(w, l) : 0;
+    }
+
+private:
+    CACCClientSocket& socket_;
+};
+
+class ClientSocket : public ::testing::Test {
+protected:
+    void SetUp() override {
+        socket.SetHandler(&handler);
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        ASSERT_EQ(0, listen(listener, 4));
+        socklen_t len = sizeof addr;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+    }
+    void TearDown() override {
+        socket.Close();
+        if (peer >= 0) close(peer);
+        if (listener >= 0) close(listener);
+    }
+
+    // Connects and waits for OnConnected; the server side ends up in `peer`.
+    void ConnectAndAccept() {
+        ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
+        ASSERT_TRUE(WaitForEvents(1));
+        ASSERT_EQ(handler.events.back(), "connected (open)");
+        peer = accept(listener, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+    }
+    bool WaitForEvents(std::size_t n) {
+        return loop.RunUntil([&] { return handler.events.size() >= n; });
+    }
+    void PeerSends(const Bytes& b) { ASSERT_EQ(send(peer, b.data(), b.size(), 0), ssize_t(b.size())); }
+    static Bytes Packet(std::int32_t length, std::uint8_t fill) {
+        Bytes b(static_cast<std::size_t>(length), fill);
+        std::memcpy(b.data(), &length, 4);
+        return b;
+    }
+
+    TestLoop loop;
+    CACCClientSocket socket{loop};
+    RecordingHandler handler{socket};
+    SocketWindow proc{socket};
+    WindowId window = loop.CreateWindow(proc);
+    int listener = -1;
+    int peer = -1;
+    std::uint16_t port = 0;
+};
+
+TEST_F(ClientSocket, StartsClosedAndSendWithoutSocketIsMinusOne) {
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(socket.serverIndex, -1);
+    EXPECT_FALSE(socket.connectStarted());
+    EXPECT_EQ(socket.Send("x", 1), -1);
+    EXPECT_EQ(socket.Close(), 0);
+}
+
+TEST_F(ClientSocket, ConnectSendAndReceivePackets) {
+    ConnectAndAccept();
+    EXPECT_TRUE(socket.connectStarted());
+    const auto check = BuildRoomClientCheck(loop.TickCount(), NewCheckWord());
+    EXPECT_EQ(socket.Send(&check, sizeof check), 0);
+    std::uint8_t got[sizeof check];
+    ASSERT_EQ(recv(peer, got, sizeof got, MSG_WAITALL), ssize_t(sizeof got));
+    EXPECT_EQ(0, std::memcmp(got, &check, sizeof check));
+
+    const Bytes a = Packet(12, 1), b = Packet(300, 2);
+    Bytes both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    PeerSends(both);
+    ASSERT_TRUE(loop.RunUntil([&] { return handler.packets.size() >= 2; }));
+    EXPECT_EQ(handler.packets[0], a);
+    EXPECT_EQ(handler.packets[1], b);
+    EXPECT_EQ(handler.events, std::vector<std::string>{"connected (open)"});
+}
+
+TEST_F(ClientSocket, ConnectOnAnOpenSocketChangesNothing) {
+    ConnectAndAccept();
+    const int fd = socket.handle();
+    EXPECT_EQ(socket.Connect(window, "127.0.0.1", static_cast<std::uint16_t>(port + 1), kSocketMessage), 1);
+    EXPECT_EQ(socket.handle(), fd);
+    loop.PollSockets(20);
+    EXPECT_EQ(handler.events.size(), 1u);
+    PeerSends(Packet(16, 7));
+    EXPECT_TRUE(loop.RunUntil([&] { return handler.packets.size() == 1; }));
+}
+
+TEST_F(ClientSocket, RefusedConnectIsASocketErrorWithTheSocketClosed) {
+    close(listener);  // nothing listens on the port now
+    listener = -1;
+    ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
+    ASSERT_TRUE(WaitForEvents(1));
+    EXPECT_EQ(handler.events, std::vector<std::string>{"socket error (closed)"});
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(socket.Send("x", 1), -1);
+}
+
+TEST_F(ClientSocket, HostNameIsNotLookedUpAndTheConnectFails) {
+    ASSERT_EQ(1, socket.Connect(window, "localhost", port, kSocketMessage));
+    ASSERT_TRUE(WaitForEvents(1));
+    const std::string& e = handler.events[0];
+    EXPECT_TRUE(e == "socket error (closed)" || e == "connect failed (closed)") << e;
+    EXPECT_FALSE(socket.IsOpen());
+    pollfd waiting{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&waiting, 1, 0), 0) << "nothing reached the listener";
+}
+
+TEST_F(ClientSocket, PeerCloseIsSeenAsClosedOrReceiveError) {
+    for (bool withData : {false, true}) {
+        SCOPED_TRACE(withData);
+        handler.events.clear();
+        handler.packets.clear();
+        ConnectAndAccept();
+        if (withData) PeerSends(Packet(20, 3));
+        close(peer);
+        peer = -1;
+        ASSERT_TRUE(WaitForEvents(2));
+        const std::string& e = handler.events[1];
+        EXPECT_TRUE(e == "closed (open)" || e == "receive error (open)") << e;
+        EXPECT_FALSE(socket.IsOpen());
+        EXPECT_EQ(handler.packets.size(), withData ? 1u : 0u) << "data before the close is still delivered";
+        loop.PollSockets(10);
+        EXPECT_EQ(handler.events.size(), 2u) << "exactly one end-of-connection call";
+    }
+}
+
+TEST_F(ClientSocket, SendAfterThePeerResetReturnsTheErrorCode) {
+    ConnectAndAccept();
+    linger hard{1, 0};  // close with a reset
+    setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    close(peer);
+    peer = -1;
+    int result = 0;
+    for (int i = 0; i < 100 && result == 0; ++i) result = socket.Send("abcd", 4);
+    EXPECT_TRUE(result == int(WSAECONNRESET) || result == int(WSAESHUTDOWN)) << result;
+}
+
+TEST_F(ClientSocket, HandlerRejectingAPacketClosesThroughReceiveError) {
+    ConnectAndAccept();
+    handler.answer = -1;
+    Bytes two = Packet(12, 1);
+    const Bytes second = Packet(12, 2);
+    two.insert(two.end(), second.begin(), second.end());
+    PeerSends(two);
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(handler.events[1], "receive error (open)");
+    EXPECT_EQ(handler.packets.size(), 1u);
+    EXPECT_FALSE(socket.IsOpen());
+}
+
+TEST_F(ClientSocket, HandlerClosingDuringAPacketStopsQuietly) {
+    ConnectAndAccept();
+    handler.closeOnPacket = true;
+    Bytes two = Packet(12, 1);
+    const Bytes second = Packet(12, 2);
+    two.insert(two.end(), second.begin(), second.end());
+    PeerSends(two);
+    ASSERT_TRUE(loop.RunUntil([&] { return !handler.packets.empty(); }));
+    loop.PollSockets(10);
+    EXPECT_EQ(handler.packets.size(), 1u);
+    EXPECT_EQ(handler.events.size(), 1u) << "no error reported for a close the handler chose";
+}
+
+// The event algorithm over every kind of outcome, on an open connection.
+TEST_F(ClientSocket, EventWordDecidesTheHandlerCallAndItsOrder) {
+    struct Case {
+        unsigned kind, error;
+        int result;
+        const char* event;
+    };
+    const Case cases[] = {
+        {FD_CONNECT, WSAECONNREFUSED, 0, "socket error (closed)"},
+        {FD_CONNECT, WSAETIMEDOUT, 0, "socket error (closed)"},
+        {FD_READ, WSAENETDOWN, 0, "socket error (closed)"},
+        {FD_CLOSE, WSAEINTR, 0, "socket error (closed)"},
+        {FD_CONNECT, WSAEHOSTUNREACH, 1, "connect failed (closed)"},
+        {FD_CLOSE, 0, 1, "closed (open)"},
+        {FD_CLOSE, WSAECONNRESET, 1, "closed (open)"},
+        {FD_CLOSE, WSAECONNABORTED, 1, "closed (open)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        handler.events.clear();
+        ConnectAndAccept();
+        handler.events.clear();
+        EXPECT_EQ(socket.OnSocketEvent(WParam(socket.handle()), MakeSocketEvent(c.kind, c.error)), c.result);
+        EXPECT_EQ(handler.events, std::vector<std::string>{c.event});
+        EXPECT_FALSE(socket.IsOpen());
+        close(peer);
+        peer = -1;
+    }
+}
+
+TEST_F(ClientSocket, UnknownKindAndStaleEventsDoNothing) {
+    ConnectAndAccept();
+    handler.events.clear();
+    EXPECT_EQ(socket.OnSocketEvent(WParam(socket.handle()), MakeSocketEvent(0x08, 0)), 1);
+    EXPECT_EQ(socket.OnSocketEvent(WParam(socket.handle() + 100), MakeSocketEvent(FD_CLOSE, WSAECONNREFUSED)), 1);
+    EXPECT_TRUE(handler.events.empty());
+    EXPECT_TRUE(socket.IsOpen());
+}
+
+TEST_F(ClientSocket, WithoutHandlerErrorsStillCloseTheSocket) {
+    socket.SetHandler(nullptr);
+    ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
+    EXPECT_EQ(socket.OnSocketEvent(WParam(socket.handle()), MakeSocketEvent(FD_CONNECT, WSAECONNREFUSED)), 0);
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_TRUE(handler.events.empty());
+}
+
+TEST_F(ClientSocket, NewConnectionStartsWithAnEmptyBuffer) {
+    ConnectAndAccept();
+    const Bytes half = Packet(40, 9);
+    PeerSends(Bytes(half.begin(), half.begin() + 20));
+    loop.PollSockets(50);
+    socket.Close();
+    close(peer);
+    peer = -1;
+    handler.events.clear();
+    ConnectAndAccept();
+    PeerSends(Packet(24, 5));
+    ASSERT_TRUE(loop.RunUntil([&] { return !handler.packets.empty(); }));
+    EXPECT_EQ(handler.packets[0], Packet(24, 5));
+}
+
+}  // namespace
+}  // namespace zv
