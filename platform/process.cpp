@@ -1,7 +1,10 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 
 extern char** environ;
 
@@ -21,7 +24,10 @@ int StartProcess(const std::filesystem::path& program, const std::vector<std::st
     pid_t pid = -1;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    if (rc != 0) return -1;
+    // Nobody waits for the programs we start; reap them so none lingers as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return pid;
 }
 
 }  // namespace zv
