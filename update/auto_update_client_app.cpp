@@ -1,11 +1,11 @@
-#include "AutoUpdateClientApp.h"
+#include "auto_update_client_app.h"
 
-#include "AutoUpdateClientDlg.h"
-#include "InetFile.h"
-#include "InstanceLock.h"
-#include "UpdatePaths.h"
-#include "UpdateShell.h"
-#include "UpdateWindow.h"
+#include "auto_update_client_dlg.h"
+#include "inet_file.h"
+#include "instance_lock.h"
+#include "update_paths.h"
+#include "update_shell.h"
+#include "update_window.h"
 
 #include <QApplication>
 #include <QMessageBox>

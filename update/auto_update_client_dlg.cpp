@@ -1,11 +1,11 @@
-#include "AutoUpdateClientDlg.h"
+#include "auto_update_client_dlg.h"
 
-#include "FileDigest.h"
-#include "FileInUse.h"
-#include "TransferEvent.h"
-#include "UpdateLog.h"
-#include "UpdateShell.h"
-#include "UserSetting.h"
+#include "file_digest.h"
+#include "file_in_use.h"
+#include "transfer_event.h"
+#include "update_log.h"
+#include "update_shell.h"
+#include "user_setting.h"
 
 #include <QDateTime>
 #include <QDir>

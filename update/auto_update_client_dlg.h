@@ -1,7 +1,7 @@
 #pragma once
-#include "CommandLine.h"
-#include "InetFiles.h"
-#include "UpdateFiles.h"
+#include "command_line.h"
+#include "inet_files.h"
+#include "update_files.h"
 
 #include <QBasicTimer>
 #include <QObject>

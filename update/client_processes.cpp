@@ -1,4 +1,4 @@
-#include "ClientProcesses.h"
+#include "client_processes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "command_line.h"
 
-#include "UpdateFile.h"
+#include "update_file.h"
 
 #include <QStringDecoder>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "UpdateShell.h"
+#include "update_shell.h"
 
-#include "ClientProcesses.h"
+#include "client_processes.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

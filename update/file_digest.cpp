@@ -1,4 +1,4 @@
-#include "FileDigest.h"
+#include "file_digest.h"
 
 #include <QCryptographicHash>
 #include <QFile>

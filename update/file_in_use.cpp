@@ -1,4 +1,4 @@
-#include "FileInUse.h"
+#include "file_in_use.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "HttpReply.h"
+#include "http_reply.h"
 
-#include "UpdateFile.h"
+#include "update_file.h"
 
 #include <QByteArray>
 #include <curl/curl.h>

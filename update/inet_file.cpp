@@ -1,8 +1,8 @@
-#include "InetFile.h"
+#include "inet_file.h"
 
-#include "HttpReply.h"
-#include "TransferEvent.h"
-#include "UpdatePaths.h"
+#include "http_reply.h"
+#include "transfer_event.h"
+#include "update_paths.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "QuarnThread.h"
+#include "quarn_thread.h"
 
 #include <QByteArray>
 #include <QString>

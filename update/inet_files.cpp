@@ -1,4 +1,4 @@
-#include "InetFiles.h"
+#include "inet_files.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "InetFile.h"
+#include "inet_file.h"
 
 #include <deque>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "InstanceLock.h"
+#include "instance_lock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "AutoUpdateClientApp.h"
-#include "CommandLine.h"
+#include "auto_update_client_app.h"
+#include "command_line.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "QuarnThread.h"
+#include "quarn_thread.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "SkinImages.h"
+#include "skin_images.h"
 
 #include <QLinearGradient>
 #include <QPainter>

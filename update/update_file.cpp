@@ -1,6 +1,6 @@
-#include "UpdateFile.h"
+#include "update_file.h"
 
-#include "FileDigest.h"
+#include "file_digest.h"
 
 #include <cctype>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "UpdateFiles.h"
+#include "update_files.h"
 
-#include "UpdatePaths.h"
+#include "update_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #pragma once
-#include "UpdateFile.h"
+#include "update_file.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "UpdateLog.h"
+#include "update_log.h"
 
 #include <QFile>
 #include <QtEndian>

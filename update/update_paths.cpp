@@ -1,4 +1,4 @@
-#include "UpdatePaths.h"
+#include "update_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "UpdateWindow.h"
+#include "update_window.h"
 
-#include "AutoUpdateClientDlg.h"
+#include "auto_update_client_dlg.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

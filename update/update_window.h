@@ -1,5 +1,5 @@
 #pragma once
-#include "SkinImages.h"
+#include "skin_images.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "UserSetting.h"
+#include "user_setting.h"
 
-#include "UpdateFile.h"
+#include "update_file.h"
 
 #include <QSettings>
 

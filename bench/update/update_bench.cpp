@@ -1,10 +1,10 @@
 // The updater's download path against curl(1) on the same file from the same
 // nginx, and its digest check against md5sum(1). Prints ratios (lower is better).
-#include "FileDigest.h"
-#include "InetFile.h"
-#include "TestServers.h"
-#include "TestSupport.h"
-#include "TransferEvent.h"
+#include "file_digest.h"
+#include "inet_file.h"
+#include "test_servers.h"
+#include "test_support.h"
+#include "transfer_event.h"
 
 #include <QElapsedTimer>
 #include <QFile>

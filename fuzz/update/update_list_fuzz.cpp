@@ -1,6 +1,6 @@
 // The update list comes from a server: any bytes must load or be refused cleanly.
-#include "UpdateFiles.h"
-#include "UpdatePaths.h"
+#include "update_files.h"
+#include "update_paths.h"
 
 #include <cstddef>
 #include <cstdint>

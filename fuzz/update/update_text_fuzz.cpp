@@ -1,6 +1,6 @@
 // Command lines and reply header lines are outside text too.
-#include "CommandLine.h"
-#include "HttpReply.h"
+#include "command_line.h"
+#include "http_reply.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TestServers.h"
+#include "test_servers.h"
 
 #include <QCryptographicHash>
 #include <QDir>

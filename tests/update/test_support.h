@@ -1,5 +1,5 @@
 #pragma once
-#include "UpdateShell.h"
+#include "update_shell.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 // product name in the client's code page) starts the real `update`, which
 // fetches from the reference site of devserver/ and restarts the client with
 // "Ok" (compulsory) or leaves it running (silent).
-#include "InstanceLock.h"
-#include "TestSupport.h"
+#include "instance_lock.h"
+#include "test_support.h"
 #include "app/updater_launch.h"
 #include "config/global_config.h"
 

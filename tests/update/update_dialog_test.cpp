@@ -1,9 +1,9 @@
 // The updater's whole run in process against nginx and the misbehaving
 // server: installation, completion rules, faults and the silent-failure counter.
-#include "AutoUpdateClientDlg.h"
-#include "TestServers.h"
-#include "TestSupport.h"
-#include "UserSetting.h"
+#include "auto_update_client_dlg.h"
+#include "test_servers.h"
+#include "test_support.h"
+#include "user_setting.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,11 +1,11 @@
 // The update list, the needs-update test, path rules, the command line,
 // update.log and usersetting.ini: everything of the updater that needs no server.
-#include "CommandLine.h"
-#include "TestSupport.h"
-#include "UpdateFiles.h"
-#include "UpdateLog.h"
-#include "UpdatePaths.h"
-#include "UserSetting.h"
+#include "command_line.h"
+#include "test_support.h"
+#include "update_files.h"
+#include "update_log.h"
+#include "update_paths.h"
+#include "user_setting.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The real `update` program, copied into a scratch program folder, and the
 // process helpers it uses: restart with "Ok", single instance, leftovers,
 // terminating clients by name, files in use.
-#include "ClientProcesses.h"
-#include "FileInUse.h"
-#include "TestServers.h"
-#include "TestSupport.h"
+#include "client_processes.h"
+#include "file_in_use.h"
+#include "test_servers.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>

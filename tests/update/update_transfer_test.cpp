@@ -1,9 +1,9 @@
 // One transfer against real servers: the request pair of a file download,
 // chunked progress, result codes, 206 lists and cancellation.
-#include "InetFile.h"
-#include "TestServers.h"
-#include "TestSupport.h"
-#include "TransferEvent.h"
+#include "inet_file.h"
+#include "test_servers.h"
+#include "test_support.h"
+#include "transfer_event.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

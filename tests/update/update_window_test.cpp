@@ -1,8 +1,8 @@
 // The visible window mid-download: its shape, its keys, and a screenshot.
-#include "AutoUpdateClientDlg.h"
-#include "TestServers.h"
-#include "TestSupport.h"
-#include "UpdateWindow.h"
+#include "auto_update_client_dlg.h"
+#include "test_servers.h"
+#include "test_support.h"
+#include "update_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
