@@ -92,6 +92,8 @@ public:
     void OnAboutClosed();
     // The close-choice dialog's first choice: the client stays in the tray.
     void HideToTray();
+    // The user moved the frame by its caption.
+    void SetPosition(FrameRect rect) { state_.rect = rect; }
     // The desktop's work area, read when the view starts.
     void SetWorkArea(FrameRect area) { workArea_ = area; }
 

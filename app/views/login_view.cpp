@@ -1,6 +1,7 @@
 #include "app/views/login_view.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -259,6 +260,12 @@ void LoginView::leaveEvent(QEvent*) {
 }
 
 void LoginView::showEvent(QShowEvent*) { animation_.start(); }
+
+void LoginView::closeEvent(QCloseEvent* e) {
+    // The window system's close is the close button: the program ends.
+    e->ignore();
+    host_.OnMessage(UM_VIRBTN_CLICK, IDC_LOGIN_CLOSE, 0);
+}
 void LoginView::hideEvent(QHideEvent*) { animation_.stop(); }
 
 }  // namespace zv

@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "config/skin/skin_draw.h"
+
 namespace zv {
 
 QColor SkinColour(const SkinResources& skin, int key) {
@@ -25,6 +27,27 @@ void CutCorners(QWidget& widget, int cut) {
     const int w = widget.width(), h = widget.height();
     widget.setMask(QRegion(QPolygon({QPoint(cut, 0), QPoint(w - cut, 0), QPoint(w, cut), QPoint(w, h - cut),
                                      QPoint(w - cut, h), QPoint(cut, h), QPoint(0, h - cut), QPoint(0, cut)})));
+}
+
+void DrawDialogFrame(QPainter& painter, const SkinResources& skin, const QRect& rect, int captionHeight,
+                     const QString& title, int bottomBarHeight) {
+    painter.fillRect(rect, Qt::white);
+    if (const CResImg* bg = skin.images.ById(20004)) DrawResImg(painter, *bg, rect);
+    const QRect caption(rect.left(), rect.top(), rect.width(), captionHeight);
+    if (const CResImg* bar = skin.images.ById(20001)) DrawThreeSliceStretch(painter, *bar, caption, 8, 8);
+    painter.setPen(SkinColour(skin, 16));
+    painter.setFont(UiFont(13, true));
+    painter.drawText(caption.adjusted(12, 0, -40, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (bottomBarHeight > 0) {
+        const QRect bottom(rect.left() + 1, rect.bottom() - bottomBarHeight, rect.width() - 2, bottomBarHeight);
+        if (const CResImg* bar = skin.images.ById(20002)) DrawThreeSliceStretch(painter, *bar, bottom, 4, 4);
+    }
+    painter.setPen(SkinColour(skin, 3));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+LayoutRect ToLayoutRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
 SkinHost::SkinHost(MessageLoop& loop, const SkinResources& skin, std::function<void(unsigned)> onClick)

@@ -22,6 +22,11 @@ QColor SkinColour(const SkinResources& skin, int key);
 QFont UiFont(int pixelSize, bool bold = false);
 // Rounds off the window's corners by cutting `cut` pixels at each one.
 void CutCorners(QWidget& widget, int cut);
+// A skinned pop-up's frame: window background, blue caption bar of
+// `captionHeight` with `title`, and optionally a bottom button bar.
+void DrawDialogFrame(QPainter& painter, const SkinResources& skin, const QRect& rect, int captionHeight,
+                     const QString& title, int bottomBarHeight = 0);
+LayoutRect ToLayoutRect(const QRect& rect);
 
 class SkinHost final : public IWindowProc {
 public:

@@ -4,8 +4,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <cstring>
 
+#include "app/login_svr_client_handler.h"
+#include "platform/code_page.h"
+
+#include "app/views/about_box.h"
 #include "app/views/login_view.h"
+#include "app/views/logout_view.h"
+#include "app/views/main_frame_view.h"
+#include "app/wnd_logout.h"
 #include "app_fixture.h"
 
 namespace zv::testing {
@@ -48,6 +56,41 @@ TEST_F(Screens, LoginWindowStates) {
     loop.Advance(25500);
     EXPECT_EQ(loginState().status, u"当前状态：网络连接超时, 登录失败");
     Save(view, "login_failed");
+}
+
+TEST_F(Screens, MainFrameLogoutAndAbout) {
+    app->config.localversion = u"1.0.0.1";
+    app->config.soft_url = u"http://127.0.0.1:7080/";
+    app->config.company_url = u"http://127.0.0.1:7080/company.html";
+    LoginView loginView(login(), loop, skin, QString::fromStdU16String(app->config.clientname));
+    MainFrameView frameView(*app, skin, loginView);
+    Start();
+    TypeAccount(u"10001", u"pw");
+    Command(IDC_LOGIN_LOGIN);
+    auto* result = new LoginResult{};
+    result->userId = 10001;
+    result->level = 1;
+    result->coins = 12000;
+    result->points = 300;
+    result->bankBalance = 5000;
+    const std::uint8_t version[4] = {1, 0, 0, 1};  // the local version: no update
+    std::memcpy(result->clientVersion, version, 4);
+    const std::string nick = ToCodePage(u"星河漫步");
+    std::memcpy(result->nickname, nick.data(), nick.size());
+    loop.Post(login().Window(), UM_LOGIN_OK, 0, reinterpret_cast<LParam>(result), FreeLoginResult);
+    loop.RunPending();
+    ASSERT_TRUE(frameView.isVisible());
+    EXPECT_EQ(frameView.size(), QSize(1024, 736));
+    Save(frameView, "main_frame");
+
+    frameView.logout().Open();
+    ASSERT_TRUE(frameView.logoutView().isVisible());
+    Save(frameView.logoutView(), "logout_dialog");
+    frameView.logout().Cancel();
+
+    loop.Send(app->mainFrm->Window(), WM_COMMAND, ID_TRAY_ABOUT, 0);
+    ASSERT_TRUE(frameView.aboutBox().isVisible());
+    Save(frameView.aboutBox(), "about_box");
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "app/views/logout_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/wnd_logout.h"
+
+namespace zv {
+namespace {
+
+constexpr int kWidth = 271, kHeight = 184, kCaption = 30, kBottomBar = 42;
+enum : unsigned { kChoice1 = 1, kChoice2 = 2, kChoice3 = 3, kRemember = 10, kOk = 11, kCancel = 12, kClose = 13 };
+
+}  // namespace
+
+LogoutView::LogoutView(CWndLogout& logout, MessageLoop& loop, const SkinResources& skin, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      logout_(logout),
+      host_(loop, skin, [this](unsigned id) { OnClick(id); }) {
+    setFixedSize(kWidth, kHeight);
+    setWindowModality(Qt::WindowModal);  // the owner is disabled while it shows
+    setMouseTracking(true);
+    CutCorners(*this, 2);
+    const QColor text = SkinColour(skin, 4);
+    const char16_t* choices[] = {u"最小化到托盘(挂机)", u"切换帐号", u"退出"};
+    for (unsigned i = 0; i < 3; ++i) {
+        CVirButton& radio = host_.Add(int(kChoice1 + i), VBS_GROUP, {40, 62 + int(i) * 24, 230, 82 + int(i) * 24});
+        host_.SetStrip(radio, 20009, 8);
+        radio.SetImageAtLeft(true);
+        radio.SetText(choices[i]);
+        radio.SetFont(UiFont(13));
+        radio.SetTextColours(text, text, SkinColour(skin, 13));
+    }
+    CVirButton& remember = host_.Add(kRemember, VBS_TWOSTATE, {12, kHeight - 31, 128, kHeight - 11});
+    host_.SetStrip(remember, 20008, 8);
+    remember.SetImageAtLeft(true);
+    remember.SetText(u"记住我的选择");
+    remember.SetFont(UiFont(12));
+    remember.SetTextColours(text, text, SkinColour(skin, 13));
+    CVirButton& ok = host_.Add(kOk, VBS_PUSH, {kWidth - 134, kHeight - 35, kWidth - 72, kHeight - 7});
+    host_.SetStrip(ok, 20005, 4);
+    ok.SetText(u"确定");
+    ok.SetTextColours(SkinColour(skin, 17), SkinColour(skin, 17), SkinColour(skin, 13));
+    CVirButton& cancel = host_.Add(kCancel, VBS_PUSH, {kWidth - 66, kHeight - 35, kWidth - 8, kHeight - 7});
+    host_.SetStrip(cancel, 20006, 4);
+    cancel.SetText(u"取消");
+    cancel.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 18), SkinColour(skin, 13));
+    CVirButton& close = host_.Add(kClose, VBS_PUSH, {kWidth - 32, 2, kWidth - 2, 28});
+    host_.SetStrip(close, 20015, 4);
+    close.SetToolTip(u"关闭");
+    logout_.onChanged = [this] { Refresh(); };
+}
+
+void LogoutView::OnClick(unsigned id) {
+    switch (id) {
+        case kChoice1:
+        case kChoice2:
+        case kChoice3: logout_.SetChoice(int(id)); break;
+        case kRemember: logout_.SetRemember(host_.Find(kRemember)->IsOn()); break;
+        case kOk: logout_.Ok(); break;
+        default: logout_.Cancel(); break;
+    }
+}
+
+void LogoutView::Refresh() {
+    const LogoutDialogState& s = logout_.State();
+    for (unsigned i = kChoice1; i <= kChoice3; ++i) host_.Find(int(i))->SetOn(s.choice == int(i));
+    host_.Find(kRemember)->SetOn(s.remember);
+    if (s.visible && !isVisible()) {
+        if (parentWidget()) move(parentWidget()->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
+        show();
+        raise();
+    } else if (!s.visible && isVisible()) {
+        hide();
+    }
+    update();
+}
+
+void LogoutView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    DrawDialogFrame(p, host_.skin(), rect(), kCaption, QStringLiteral("退出提示"), kBottomBar);
+    p.setPen(SkinColour(host_.skin(), 4));
+    p.setFont(UiFont(14, true));
+    p.drawText(QRect(22, kCaption + 6, 200, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("你想要:"));
+    host_.Draw(p);
+}
+
+void LogoutView::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_) {
+        move(e->globalPosition().toPoint() - dragFrom_);
+    } else if (host_.MouseMove(e->position().toPoint())) {
+        update();
+    }
+}
+
+void LogoutView::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (host_.Hit(at)) {
+        if (host_.Press(at)) update();
+    } else if (at.y() < kCaption) {
+        dragging_ = true;
+        dragFrom_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+}
+
+void LogoutView::mouseReleaseEvent(QMouseEvent* e) {
+    dragging_ = false;
+    if (host_.Release(e->position().toPoint())) update();
+}
+
+void LogoutView::leaveEvent(QEvent*) {
+    if (host_.Leave()) update();
+}
+
+}  // namespace zv
