@@ -1,0 +1,94 @@
+#include "app/client_run.h"
+
+#include <curl/curl.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <chrono>
+#include <cstdlib>
+
+#include "app/app_context.h"
+#include "app/first_run_report.h"
+#include "app/main_frm.h"
+#include "app/views/login_view.h"
+#include "app/views/main_frame_view.h"
+#include "app/views/skin_host.h"
+#include "app/wnd_login.h"
+#include "platform/code_page.h"
+#include "platform/qt_dialogs.h"
+#include "platform/qt_loop.h"
+
+namespace zv {
+namespace {
+
+// Calls the hook after the watched widget's first paint.
+class FirstPaint final : public QObject {
+public:
+    FirstPaint(QWidget& widget, std::function<void(QWidget&)> hook) : widget_(widget), hook_(std::move(hook)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && hook_) {
+            QMetaObject::invokeMethod(this, [this] {
+                if (auto hook = std::exchange(hook_, nullptr)) hook(widget_);
+            }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& widget_;
+    std::function<void(QWidget&)> hook_;
+};
+
+}  // namespace
+
+int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks) {
+    SetClientCodePage(936);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::srand(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    QApplication::setFont(UiFont(12));
+    // The login window hides while the frame shows and the frame may live in
+    // the tray: only the program's own exit ends the loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtLoop loop;
+    LoginView* loginView = nullptr;
+    MainFrameView* frameView = nullptr;
+    AppContext* context = nullptr;
+    QtDialogs dialogs([&](WindowId window) -> QWidget* {
+        if (context && window == context->login->Window()) return loginView;
+        if (context && frameView && window == context->mainFrm->Window()) return frameView;
+        return nullptr;
+    });
+    AppContext app(loop, dialogs);
+    context = &app;
+    if (!app.Init(executable)) return 0;
+
+    SkinResources skin;
+    LoadSkinFiles(skin, app.config.programDirectory, app.config.skindirBytes);
+    LoginView login(*app.login, loop, skin, QString::fromStdU16String(app.config.clientname));
+    MainFrameView frame(app, skin, login);
+    loginView = &login;
+    frameView = &frame;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        app.mainFrm->SetWorkArea({area.x(), area.y(), area.width(), area.height()});
+        login.move(area.center() - login.rect().center());
+    }
+    FirstPaint probe(login, hooks.loginShown);
+    app.onQuit = [](int code) { QCoreApplication::exit(code); };
+
+    app.CreateWindows();
+    FirstRunReport report;
+    report.Start({ToCodePage(app.config.install_url), app.config.programDirectory});
+    const int code = app.quitRequested ? app.exitCode : QApplication::exec();
+    report.Stop();
+    curl_global_cleanup();
+    return code;
+}
+
+}  // namespace zv

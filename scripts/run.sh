@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The main command: installs what is missing, builds the client (plain
+# release build in build/app), starts the reference servers on 127.0.0.1,
+# and opens the client against them. Without a display the client runs under
+# Xvfb; a screenshot of its login window is saved and its path printed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZV_RUN_BUILD:-$root/build/app}
+"$root/scripts/setup.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target program zv_screen_grab
+program="$build/program"
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+# The reference servers listen where the default deployment's globalconf.ini
+# points (login 7001/7002, web 7080).
+ready=$(mktemp)
+python3 "$root/devserver/run.py" --config "$root/devserver/config" >"$ready" 2>"$build/devserver.log" &
+pids+=($!)
+for _ in $(seq 100); do grep -q "devserver ready" "$ready" && break; sleep 0.1; done
+if ! grep -q "devserver ready" "$ready"; then
+  echo "the reference servers did not start (is something else on ports 7001, 7002 or 7080?):" >&2
+  cat "$build/devserver.log" >&2
+  exit 1
+fi
+echo "reference servers: $(sed 's/devserver ready //' "$ready")  (log: $build/devserver.log)"
+echo "accounts: 10001 / zorvik123, 10002 / summer2026, or 游客登陆 for a guest"
+rm -f "$ready"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  (cd "$program" && ./zorvik)
+  exit 0
+fi
+
+# No display: a virtual one, the client on it, and a screenshot.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+(cd "$program" && DISPLAY=$display exec ./zorvik) >"$build/zorvik.log" 2>&1 &
+pids+=($!)
+sleep "${ZV_RUN_SETTLE:-4}"
+shot="$build/screenshots/run_login.png"
+mkdir -p "$(dirname "$shot")"
+DISPLAY=$display "$build/app/zv_screen_grab" "$shot"
+echo "no display: the client ran under Xvfb ($display); screenshot of its login window: $shot"
