@@ -23,6 +23,8 @@ struct PostedEvent : QEvent {
     LParam lParam;
     DropFn drop;
     bool delivered = false;
+    int socket = -1;  // a socket event: delivered only while that watch lasts
+    unsigned generation = 0;
 };
 
 }  // namespace
@@ -56,6 +58,10 @@ void QtLoop::customEvent(QEvent* event) {
     if (event->type() != kPostedType) return;
     auto* p = static_cast<PostedEvent*>(event);
     if (!windows_.Contains(p->window)) return;  // destroyed meanwhile: the copy is dropped
+    if (p->socket >= 0) {
+        auto it = sockets_.find(p->socket);
+        if (it == sockets_.end() || it->second.generation != p->generation) return;
+    }
     p->delivered = true;
     windows_.Deliver(p->window, p->msg, p->wParam, p->lParam);
 }
@@ -82,6 +88,7 @@ void QtLoop::KillTimer(WindowId window, unsigned timerId) {
 void QtLoop::WatchSocket(int fd, WindowId window, unsigned msg, bool connecting) {
     UnwatchSocket(fd);
     sockets_[fd].watch = SocketWatch{fd, window, msg, connecting, false};
+    sockets_[fd].generation = ++generation_;
     Arm(fd);
 }
 
@@ -122,7 +129,12 @@ void QtLoop::PostSocketEvent(int fd, unsigned kind, unsigned error) {
         it->second.watch.finished = true;
         Arm(fd);
     }
-    Post(it->second.watch.window, it->second.watch.msg, static_cast<WParam>(fd), MakeSocketEvent(kind, error), nullptr);
+    const SocketWatch& w = it->second.watch;
+    if (!windows_.Contains(w.window)) return;
+    auto* event = new PostedEvent(w.window, w.msg, static_cast<WParam>(fd), MakeSocketEvent(kind, error), nullptr);
+    event->socket = fd;
+    event->generation = it->second.generation;
+    QCoreApplication::postEvent(this, event);
 }
 
 void QtLoop::UnwatchSocket(int fd) {

@@ -38,6 +38,7 @@ private:
     struct Watched {
         SocketWatch watch;
         std::unique_ptr<QSocketNotifier> notifier;
+        unsigned generation = 0;  // tells this socket's queued events from a closed predecessor's
     };
     using TimerKey = std::pair<WindowId, unsigned>;
 
@@ -48,6 +49,7 @@ private:
     std::map<TimerKey, std::unique_ptr<QTimer>> timers_;
     std::map<int, Watched> sockets_;
     QElapsedTimer clock_;
+    unsigned generation_ = 0;
 };
 
 }  // namespace zv

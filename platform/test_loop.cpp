@@ -90,7 +90,17 @@ void TestLoop::PostSocketEvent(int fd, unsigned kind, unsigned error) {
     Post(it->second.window, it->second.msg, static_cast<WParam>(fd), MakeSocketEvent(kind, error), nullptr);
 }
 
-void TestLoop::UnwatchSocket(int fd) { sockets_.erase(fd); }
+void TestLoop::UnwatchSocket(int fd) {
+    auto it = sockets_.find(fd);
+    if (it == sockets_.end()) return;
+    // An event still queued belongs to the closed socket, not to a later one
+    // that gets the same number.
+    const SocketWatch w = it->second;
+    std::erase_if(queue_, [&w](const Posted& p) {
+        return p.window == w.window && p.msg == w.msg && p.wParam == static_cast<WParam>(w.fd);
+    });
+    sockets_.erase(it);
+}
 
 int TestLoop::PollSockets(int timeoutMs) {
     std::vector<pollfd> fds;

@@ -90,5 +90,19 @@ TEST(QtLoop, SocketEventsReachTheWindow) {
     close(l);
 }
 
+TEST(QtLoop, QueuedSocketEventDiesWithItsSocket) {
+    QCoreApplication app(g_argc, g_argv);
+    QtLoop loop;
+    Window w(loop);
+    loop.WatchSocket(42, w.self, 6124, true);
+    loop.PostSocketEvent(42, FD_CONNECT, 10061);
+    loop.UnwatchSocket(42);
+    loop.WatchSocket(42, w.self, 6124, true);
+    loop.UnwatchSocket(42);  // no notifier left on a number nobody owns
+    loop.Post(w.self, 2, 0, 0, nullptr);
+    app.exec();
+    EXPECT_TRUE(w.socketEvents.empty());
+}
+
 }  // namespace
 }  // namespace zv

@@ -119,3 +119,24 @@ TEST(TestLoop, DestroyedWindowLosesItsTimers) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A failure queued for a socket that is closed before it is delivered must not
+// reach the next socket that gets the same number.
+TEST(TestLoop, QueuedSocketEventDiesWithItsSocket) {
+    TestLoop loop;
+    Recorder r;
+    WindowId w = loop.CreateWindow(r);
+    loop.WatchSocket(42, w, 6124, true);
+    loop.PostSocketEvent(42, FD_CONNECT, 10061);
+    loop.UnwatchSocket(42);
+    loop.WatchSocket(42, w, 6124, true);
+    loop.RunPending();
+    EXPECT_TRUE(r.got.empty());
+    loop.UnwatchSocket(42);
+}
+
+}  // namespace
+}  // namespace zv
