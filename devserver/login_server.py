@@ -135,6 +135,8 @@ class LoginServer:
             pass
         except ProtocolError as e:
             log.warning("dropping client: %s", e)
+        except asyncio.CancelledError:
+            pass  # shutting down
         finally:
             self._clients.discard(task)
             writer.close()

@@ -1,0 +1,61 @@
+#include "devserver_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+extern char** environ;
+
+namespace zv::testing {
+
+DevServer::DevServer(const std::string& mode, const std::string& version) {
+    const std::filesystem::path source = std::getenv("ZV_SOURCE_DIR");
+    std::filesystem::copy_file(source / "devserver" / "config" / "accounts.txt", config_.path() / "accounts.txt");
+    std::ofstream(config_.path() / "devserver.json")
+        << R"({"login_ports": [0], "http_port": 0, "version": ")" << version << R"(", "mode": ")" << mode << "\"}";
+
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string script = (source / "devserver" / "run.py").string();
+    const std::string config = config_.path().string();
+    const char* argv[] = {"python3", script.c_str(), "--config", config.c_str(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, "python3", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        return;
+    }
+    pid_ = pid;
+    std::string line;
+    char c;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1) line += c;
+    ::close(out[0]);
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex(R"re("login": \[(\d+)\], "http": (\d+))re"))) {
+        loginPort_ = static_cast<std::uint16_t>(std::stoi(m[1]));
+        httpPort_ = static_cast<std::uint16_t>(std::stoi(m[2]));
+    }
+}
+
+DevServer::~DevServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+}
+
+}  // namespace zv::testing
