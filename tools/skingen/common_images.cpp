@@ -133,12 +133,6 @@ QImage SmallIcons() {
     return image;
 }
 
-std::vector<CatalogEntry> Slices(int firstId, int w, int h, int count) {
-    std::vector<CatalogEntry> out;
-    for (int i = 0; i < count; ++i) out.push_back({firstId + i, QRect(w * i, 0, w, h)});
-    return out;
-}
-
 }  // namespace
 
 void AddCommonImages(SkinCatalog& c) {
@@ -164,7 +158,7 @@ void AddCommonImages(SkinCatalog& c) {
     c.AddWhole(kList, "common/slider_fill.png", SliderPart(true), 20020);
     c.AddWhole(kList, "common/slider_thumb.png", SliderThumb(), 20021);
     // One sheet, eight ids: info, warning, user, lock, star, heart, globe, clock.
-    c.Add(kList, "common/icons16.png", SmallIcons(), Slices(20022, 16, 16, 8));
+    c.Add(kList, "common/icons16.png", SmallIcons(), SliceEntries(20022, 16, 16, 8));
     c.AddWhole(kList, "common/btn_accent.png", ButtonStrip(76, 28, ButtonKind::Accent), 20032);
     c.AddWhole(kList, "common/btn_close_dark.png", GlyphStrip(30, 26, Glyph::Close, false), 20033);
 }

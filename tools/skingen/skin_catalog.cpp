@@ -54,11 +54,30 @@ std::vector<SkinCatalog::Listed> SkinCatalog::All() const {
     return all;
 }
 
+std::vector<std::pair<std::string, QImage>> SkinCatalog::Unlisted() const {
+    std::map<std::string, bool> listed;
+    for (const auto& [list, lines] : lists_) {
+        for (const auto& line : lines) listed[line.first] = true;
+    }
+    std::vector<std::pair<std::string, QImage>> out;
+    for (const auto& [file, picture] : pictures_) {
+        if (!listed.count(file)) out.emplace_back(file, picture.image);
+    }
+    return out;
+}
+
+std::vector<CatalogEntry> SliceEntries(int firstId, int w, int h, int count) {
+    std::vector<CatalogEntry> out;
+    for (int i = 0; i < count; ++i) out.push_back({firstId + i, QRect(w * i, 0, w, h)});
+    return out;
+}
+
 void AddDefaultSkin(SkinCatalog& catalog) {
     AddCommonImages(catalog);
     AddLoginImages(catalog);
     AddLobbyImages(catalog);
     AddRoomImages(catalog);
+    AddScrollBitmaps(catalog);
 }
 
 }  // namespace zv::skingen

@@ -37,6 +37,8 @@ public:
         QRect rect;
     };
     std::vector<Listed> All() const;
+    // Pictures written without a list entry (by file name), for contact sheets.
+    std::vector<std::pair<std::string, QImage>> Unlisted() const;
 
 private:
     struct Picture {
@@ -47,11 +49,16 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, CatalogEntry>>> lists_;
 };
 
+// Entries for `count` equal cells side by side, numbered from `firstId`.
+std::vector<CatalogEntry> SliceEntries(int firstId, int w, int h, int count);
+
 // Fills `catalog` with every picture of the default skin.
 void AddCommonImages(SkinCatalog& catalog);
 void AddLoginImages(SkinCatalog& catalog);
 void AddLobbyImages(SkinCatalog& catalog);
 void AddRoomImages(SkinCatalog& catalog);
+void AddRoomMediaImages(SkinCatalog& catalog);
+void AddScrollBitmaps(SkinCatalog& catalog);
 void AddDefaultSkin(SkinCatalog& catalog);
 
 }  // namespace zv::skingen

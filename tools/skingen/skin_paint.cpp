@@ -1,5 +1,6 @@
 #include "tools/skingen/skin_paint.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
 
@@ -273,8 +274,18 @@ void PaintIcon(QPainter& p, const QRectF& box, Icon icon, const QColor& c, qreal
         break;
     }
     case Icon::Camera:
+    case Icon::CameraOff:
         p.drawRoundedRect(QRectF(2.5, 5.5, 11, 9), 1.5, 1.5);
         p.drawPolygon(QPolygonF({QPointF(13.5, 8.5), QPointF(17.5, 6), QPointF(17.5, 14), QPointF(13.5, 11.5)}));
+        if (icon == Icon::CameraOff) {
+            p.setPen(QPen(palette::kDanger, pen.widthF(), Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(3, 3), QPointF(17, 17));
+        }
+        break;
+    case Icon::Snapshot:
+        p.drawRoundedRect(QRectF(2.5, 5.5, 15, 11), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(7, 5.5), QPointF(8.5, 3.5), QPointF(11.5, 3.5), QPointF(13, 5.5)}));
+        p.drawEllipse(QPointF(10, 11), 3, 3);
         break;
     case Icon::Gear: {
         for (int i = 0; i < 8; ++i) {
@@ -400,6 +411,60 @@ void PaintIcon(QPainter& p, const QRectF& box, Icon icon, const QColor& c, qreal
         p.drawPolyline(QPolygonF({QPointF(14.5, 8.5), QPointF(14.5, 12), QPointF(16, 14.5), QPointF(4, 14.5)}));
         p.drawArc(QRectF(8, 14.5, 4, 3.5), 180 * 16, 180 * 16);
         break;
+    case Icon::Sliders:
+        for (int i = 0; i < 3; ++i) {
+            const qreal x = 5 + i * 5, knob = i == 1 ? 12.5 : i == 0 ? 7 : 9.5;
+            p.drawLine(QPointF(x, 3), QPointF(x, knob - 2));
+            p.drawLine(QPointF(x, knob + 2), QPointF(x, 17));
+            p.drawEllipse(QPointF(x, knob), 2, 2);
+        }
+        break;
+    case Icon::Dice:
+        p.drawRoundedRect(QRectF(3, 3, 14, 14), 3, 3);
+        filled(c);
+        for (QPointF d : {QPointF(7, 7), QPointF(13, 7), QPointF(10, 10), QPointF(7, 13), QPointF(13, 13)}) p.drawEllipse(d, 0.9, 0.9);
+        break;
+    case Icon::Megaphone:
+        p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(7, 8), QPointF(15, 3.5), QPointF(15, 15.5), QPointF(7, 11), QPointF(3, 11)}));
+        p.drawPolyline(QPolygonF({QPointF(5.5, 11), QPointF(7, 16.5), QPointF(9, 16.5), QPointF(8.5, 12)}));
+        p.drawArc(QRectF(14, 7, 4, 5), -70 * 16, 140 * 16);
+        break;
+    case Icon::PopOut:
+        p.drawPolyline(QPolygonF({QPointF(9, 4), QPointF(4, 4), QPointF(4, 16), QPointF(16, 16), QPointF(16, 11)}));
+        p.drawPolyline(QPolygonF({QPointF(12, 3.5), QPointF(16.5, 3.5), QPointF(16.5, 8)}));
+        p.drawLine(QPointF(16.5, 3.5), QPointF(9.5, 10.5));
+        break;
+    case Icon::Trash:
+        p.drawLine(QPointF(3.5, 5.5), QPointF(16.5, 5.5));
+        p.drawPolyline(QPolygonF({QPointF(8, 5.5), QPointF(8, 3.5), QPointF(12, 3.5), QPointF(12, 5.5)}));
+        p.drawPolyline(QPolygonF({QPointF(5, 5.5), QPointF(6, 17), QPointF(14, 17), QPointF(15, 5.5)}));
+        p.drawLine(QPointF(8.5, 8.5), QPointF(8.8, 14));
+        p.drawLine(QPointF(11.5, 8.5), QPointF(11.2, 14));
+        break;
+    case Icon::Funnel:
+        p.drawPolygon(QPolygonF({QPointF(3, 4), QPointF(17, 4), QPointF(11.5, 10.5), QPointF(11.5, 16.5), QPointF(8.5, 15), QPointF(8.5, 10.5)}));
+        break;
+    case Icon::ChevronDown:
+        p.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(10, 13), QPointF(15, 8)}));
+        break;
+    case Icon::ChevronRight:
+        p.drawPolyline(QPolygonF({QPointF(8, 5), QPointF(13, 10), QPointF(8, 15)}));
+        break;
+    case Icon::ScrollDown:
+        p.drawLine(QPointF(10, 3), QPointF(10, 13));
+        p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(10, 13.5), QPointF(14, 9.5)}));
+        p.drawLine(QPointF(5, 17), QPointF(15, 17));
+        break;
+    case Icon::Pause:
+        p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
+        p.drawLine(QPointF(8, 7), QPointF(8, 13));
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        break;
+    case Icon::Door:
+        p.drawPolyline(QPolygonF({QPointF(12, 5), QPointF(12, 3), QPointF(4, 3), QPointF(4, 17), QPointF(12, 17), QPointF(12, 15)}));
+        p.drawLine(QPointF(8, 10), QPointF(17, 10));
+        p.drawPolyline(QPolygonF({QPointF(14, 7), QPointF(17, 10), QPointF(14, 13)}));
+        break;
     case Icon::Clock:
         p.drawEllipse(QPointF(10, 10), 7.5, 7.5);
         p.drawPolyline(QPolygonF({QPointF(10, 5.5), QPointF(10, 10), QPointF(13, 12)}));
@@ -408,25 +473,70 @@ void PaintIcon(QPainter& p, const QRectF& box, Icon icon, const QColor& c, qreal
     p.restore();
 }
 
-QImage IconButtonStrip(int w, int h, Icon icon, bool onDark, int states, Icon onIcon, bool hasOn) {
-    const int slices = hasOn ? 8 : states;
+namespace {
+
+// One face of an icon button: a rounded tint on hover and press; the "on"
+// faces of a toggle carry a steady tint so the state reads at a glance.
+void PaintIconFace(QPainter& p, const QRectF& r, const IconButton& b, int state, bool on) {
+    const bool dark = b.surface == Surface::Dark;
+    const QColor tint = on && b.onTint.isValid() ? b.onTint : dark ? QColor(255, 255, 255) : palette::kBrand;
+    int alpha = state == 1 ? 36 : state == 2 ? 60 : 0;
+    if (on && state != 3) alpha += dark ? 40 : 28;
+    if (alpha > 0) {
+        QColor fill = tint;
+        fill.setAlpha(std::min(alpha, 110));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 5, 5);
+    }
+    QColor c = dark ? QColor(255, 255, 255, 225) : palette::kTextSoft;
+    if (state == 1 || state == 2) c = dark ? QColor(Qt::white) : palette::kBrand;
+    if (on && b.onTint.isValid()) c = dark ? QColor(Qt::white) : b.onTint;
+    if (state == 3) c.setAlpha(80);
+    const qreal side = std::min(r.width(), r.height()) * b.scale;
+    const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2 + (state == 2 ? 0.5 : 0), side, side);
+    PaintIcon(p, box, on ? b.onIcon : b.icon, c);
+}
+
+}  // namespace
+
+QImage IconButtonStrip(int w, int h, const IconButton& b) {
+    const int slices = b.toggle ? 8 : 4;
     QImage image = NewImage(w * slices, h);
     QPainter p(&image);
     Prepare(p);
-    const QColor base = onDark ? QColor(255, 255, 255, 230) : palette::kTextSoft;
-    for (int i = 0; i < slices; ++i) {
-        const int s = i % 4;
-        const QRectF r(w * i, 0, w, h);
-        if (s == 1 || s == 2) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(onDark ? QColor(255, 255, 255, s == 1 ? 46 : 28) : QColor(0x25, 0x6B, 0xE8, s == 1 ? 28 : 46));
-            p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
-        }
-        QColor c = s == 0 ? base : onDark ? Qt::white : palette::kBrand;
-        if (s == 3) c.setAlpha(80);
-        const qreal side = std::min(w, h) * 0.66;
-        PaintIcon(p, QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side), i >= 4 ? onIcon : icon, c);
+    for (int i = 0; i < slices; ++i) PaintIconFace(p, QRectF(w * i, 0, w, h), b, i % 4, i >= 4);
+    return image;
+}
+
+QImage LabelledButtonStrip(int w, int h, ButtonKind kind, Icon icon, const QString& caption, qreal radius) {
+    QImage image = NewImage(w * 4, h);
+    QPainter p(&image);
+    Prepare(p);
+    const QFont font = SkinFont(h >= 30 ? 14 : 12, h >= 30);
+    const qreal iconSide = std::min<qreal>(h * 0.55, 16);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(caption);
+    const qreal gap = caption.isEmpty() ? 0 : 5;
+    for (int s = 0; s < 4; ++s) {
+        const QRectF r(w * s, 0, w, h);
+        PaintButtonFace(p, r, kind, s, radius);
+        // Icon and caption centred together, the caption nudged down when pressed.
+        const qreal left = r.center().x() - (iconSide + gap + textWidth) / 2;
+        const qreal dy = s == 2 ? 1 : 0;
+        const QColor ink = FaceOf(kind, s).text;
+        PaintIcon(p, QRectF(left, r.center().y() - iconSide / 2 + dy - 0.5, iconSide, iconSide), icon, ink, 1.5);
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(QRectF(left + iconSide + gap, r.top() + dy, textWidth + 2, h - 1), Qt::AlignLeft | Qt::AlignVCenter, caption);
     }
+    return image;
+}
+
+QImage JoinStrips(const QImage& left, const QImage& right) {
+    QImage image = NewImage(left.width() + right.width(), std::max(left.height(), right.height()));
+    QPainter p(&image);
+    p.drawImage(0, 0, left);
+    p.drawImage(left.width(), 0, right);
     return image;
 }
 

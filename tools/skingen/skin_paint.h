@@ -50,10 +50,30 @@ void FillVertical(QPainter& p, const QRectF& r, const QColor& top, const QColor&
 void FillHorizontal(QPainter& p, const QRectF& r, const QColor& left, const QColor& right, qreal radius = 0);
 
 // Stroked line icons in a square (for tool buttons).
-enum class Icon { User, Lock, Mic, MicOff, Speaker, SpeakerOff, Camera, Gear, Gift, Flower, Chat, Star, Heart,
-                  Info, Warning, Globe, Music, Smile, Font, Scissors, Bank, Home, Crown, Menu, Signal, Game, Bell, Clock };
+enum class Icon { User, Lock, Mic, MicOff, Speaker, SpeakerOff, Camera, CameraOff, Snapshot, Gear, Sliders, Gift, Flower,
+                  Chat, Star, Heart, Info, Warning, Globe, Music, Smile, Font, Scissors, Bank, Home, Crown, Menu,
+                  Signal, Game, Bell, Clock, Dice, Megaphone, PopOut, Trash, Funnel, ChevronDown, ChevronRight,
+                  ScrollDown, Pause, Door };
 void PaintIcon(QPainter& p, const QRectF& r, Icon icon, const QColor& colour, qreal stroke = 1.6);
-// A strip of the four states of an icon button (transparent face, soft hover).
-QImage IconButtonStrip(int w, int h, Icon icon, bool onDark, int states = 4, Icon onIcon = Icon::Info, bool hasOn = false);
+
+// An icon button: transparent face, soft tint on hover and press. A toggle has
+// eight slices, the "on" four showing `onIcon` over a steady tint (`onTint`,
+// default the surface's own highlight).
+enum class Surface { Light, Dark };
+struct IconButton {
+    Icon icon;
+    Surface surface = Surface::Light;
+    bool toggle = false;
+    Icon onIcon = icon;
+    QColor onTint = {};
+    qreal scale = 0.66;  // icon side relative to the button's smaller side
+};
+QImage IconButtonStrip(int w, int h, const IconButton& button);
+
+// A four-state button whose picture carries an icon and a caption, centred together.
+QImage LabelledButtonStrip(int w, int h, ButtonKind kind, Icon icon, const QString& caption, qreal radius = 4);
+
+// Two strips side by side (a four-slice "off" strip and its "on" strip).
+QImage JoinStrips(const QImage& left, const QImage& right);
 
 }  // namespace zv::skingen
