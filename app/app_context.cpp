@@ -3,6 +3,7 @@
 #include "app/main_frm.h"
 #include "app/wnd_login.h"
 #include "config/platform_registry.h"
+#include "config/user/user_files.h"
 #include "platform/window_runtime.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
 }
 
 AppContext::~AppContext() {
+    if (loggedIn) SaveUserFiles(config.programDirectory, savedLogin.accountNumber, userEnv, kSaveUserEnv | kSaveTexts | kSaveFont);
     mainFrm.reset();
     login.reset();
     loginSocket.Close();
@@ -34,6 +36,14 @@ void AppContext::CreateWindows() {
 }
 
 bool AppContext::EnsureMainFrame() { return mainFrm->Create(); }
+
+void AppContext::LoadUserFiles(std::uint32_t account) {
+    zv::LoadUserFiles(config.programDirectory, account, userEnv, tempCache);
+}
+
+void AppContext::SaveUserEnv() {
+    SaveUserFiles(config.programDirectory, savedLogin.accountNumber, userEnv, kSaveUserEnv);
+}
 
 void AppContext::Quit(int code) {
     quitRequested = true;

@@ -14,6 +14,8 @@
 #include "config/global_config.h"
 #include "config/tables/client_data.h"
 #include "config/tables/saved_login.h"
+#include "config/user/temp_cache.h"
+#include "config/user/user_env.h"
 #include "net/caccclient_socket.h"
 
 namespace zv {
@@ -39,6 +41,10 @@ public:
     // Creates the main frame's window if it does not exist yet.
     bool EnsureMainFrame();
     void Quit(int exitCode = 0);
+    // The per-user files of `account` into userEnv and tempCache.
+    void LoadUserFiles(std::uint32_t account);
+    // userenv.conf of the remembered login's account.
+    void SaveUserEnv();
     std::filesystem::path SavedAccountsPath() const { return ClientData::SavedAccountsPath(config); }
 
     MessageLoop& loop;
@@ -54,19 +60,16 @@ public:
     CurrentUser currentUser;
     CurrentUser roomEntryUser;  // the copy room entry works from
     bool loggedIn = false;
-    int netmode = 0;  // 2 Netcom, otherwise Telecom or automatic
+    UserEnv userEnv;  // netmode 2 is Netcom, anything else Telecom or automatic
+    TempCache tempCache;
     std::filesystem::path autoLoginLockPath = AutoLoginLock::DefaultPath();
 
     // Constructed with the context, so views can attach before any window exists.
     std::unique_ptr<CWndLogin> login;
     std::unique_ptr<CMainFrm> mainFrm;
 
-    // Services that other parts of the client plug in; each may stay empty.
-    std::function<void(std::uint32_t account)> loadUserFiles;
+    // The picture connection plugs in here when it exists.
     std::function<void(const PictureServer&)> startPictureClient;
-    // The remembered close choice (user environment `quitDefault`) and storing it.
-    std::function<int()> readQuitDefault;
-    std::function<void(int)> writeQuitDefault;
     std::function<void(int exitCode)> onQuit;
     bool quitRequested = false;
     int exitCode = 0;

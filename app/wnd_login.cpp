@@ -190,11 +190,11 @@ void CWndLogin::StartAccountLogin() {
     }
     loggingIn_ = true;
     SetStatus(kStatusConnecting);
-    if (app_.loadUserFiles) app_.loadUserFiles(AccountNumberFromText(ToCodePage(state_.accountText)));
+    app_.LoadUserFiles(AccountNumberFromText(ToCodePage(state_.accountText)));
     if (attemptCount_ == 0) {
         // Entries 0 and 2 are the Telecom servers, 1 and 3 the Netcom ones.
         const bool low = Draw0To100() <= 50;
-        currentServer_ = app_.netmode == 2 ? (low ? 3 : 1) : (low ? 2 : 0);
+        currentServer_ = app_.userEnv.netmode == 2 ? (low ? 3 : 1) : (low ? 2 : 0);
     }
     Connect();
 }
@@ -211,8 +211,8 @@ void CWndLogin::OnAutoLoginTimer() {
     app_.loop.KillTimer(window_, kAutoLoginTimer);
     loggingIn_ = true;
     SetStatus(kStatusLoggingIn);
-    if (app_.loadUserFiles) app_.loadUserFiles(AccountNumberFromText(ToCodePage(state_.accountText)));
-    currentServer_ = app_.netmode == 2 ? 1 : 0;
+    app_.LoadUserFiles(AccountNumberFromText(ToCodePage(state_.accountText)));
+    currentServer_ = app_.userEnv.netmode == 2 ? 1 : 0;
     Connect();
 }
 
@@ -348,9 +348,9 @@ void CWndLogin::OnLoginOk(const LoginResult& result) {
     app_.loginSocket.Close();
     FillCurrentUser(app_.currentUser, result);
     RememberLogin(result);
-    if (app_.loadUserFiles) app_.loadUserFiles(result.userId);
+    app_.LoadUserFiles(result.userId);
     const auto& pictures = app_.config.pictureServers;
-    const std::size_t picture = app_.netmode == 2 ? 1 : 0;
+    const std::size_t picture = app_.userEnv.netmode == 2 ? 1 : 0;
     if (picture < pictures.size() && app_.startPictureClient) app_.startPictureClient(pictures[picture]);
     if (!app_.EnsureMainFrame()) {
         app_.dialogs.MessageBox(window_, u"加载大厅失败", kCaptionError, MB_OK | MB_ICONERROR);

@@ -6,7 +6,7 @@
 namespace zv {
 
 void CWndLogout::Open() {
-    const int remembered = app_.readQuitDefault ? app_.readQuitDefault() : 0;
+    const int remembered = app_.userEnv.quitDefault;
     const bool valid = remembered >= 1 && remembered <= 3;
     state_ = {true, valid ? remembered : 1, valid};
     Changed();
@@ -29,7 +29,8 @@ void CWndLogout::Cancel() {
 }
 
 void CWndLogout::Ok() {
-    if (app_.writeQuitDefault) app_.writeQuitDefault(state_.remember ? state_.choice : 0);
+    app_.userEnv.quitDefault = state_.remember ? state_.choice : 0;
+    app_.SaveUserEnv();
     Cancel();
     CMainFrm& frame = *app_.mainFrm;
     switch (state_.choice) {

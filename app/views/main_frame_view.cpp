@@ -252,7 +252,7 @@ void MainFrameView::DrawStatusBar(QPainter& p, const QRect& area) {
     p.drawLine(area.topLeft(), area.topRight());
     p.setPen(SkinColour(skin, 20));
     p.setFont(UiFont(12));
-    const QString line = app_.netmode == 2 ? QStringLiteral("网通线路") : QStringLiteral("电信线路");
+    const QString line = app_.userEnv.netmode == 2 ? QStringLiteral("网通线路") : QStringLiteral("电信线路");
     p.drawText(area.adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("当前网络：") + line);
     p.drawText(area.adjusted(0, 0, -14, 0), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("版本：") + Q(app_.config.localversion));

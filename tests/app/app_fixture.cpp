@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/login_svr_client_handler.h"
+#include "config/user/user_files.h"
 
 namespace zv::testing {
 namespace {
@@ -77,7 +78,6 @@ AppFixture::AppFixture() {
     app->config.update_manual = "http://127.0.0.1/manual.xml";
     app->config.getpwd_page = u"http://127.0.0.1/getpwd.html";
     app->autoLoginLockPath = dir.path() / "first-sem.lock";
-    app->loadUserFiles = [this](std::uint32_t account) { userFilesLoaded.push_back(account); };
     AllServers(silent.port());
 }
 
@@ -97,6 +97,12 @@ void AppFixture::SaveAccount(std::uint32_t account, const std::string& password,
     saved.rememberMode = mode;
     app->data.savedAccounts.PutFront(saved);
     app->data.savedAccounts.Write(app->SavedAccountsPath());
+}
+
+void AppFixture::SaveNetMode(std::uint32_t account, int netmode) {
+    UserEnv env;
+    env.netmode = netmode;
+    SaveUserFiles(app->config.programDirectory, account, env, kSaveUserEnv);
 }
 
 void AppFixture::Start() {

@@ -56,13 +56,14 @@ struct AppFixture : ::testing::Test {
     ScriptedDialogs dialogs;
     std::unique_ptr<AppContext> app;
     Listener silent;
-    std::vector<std::uint32_t> userFilesLoaded;
 
     AppFixture();
     ~AppFixture() override;
     // Every login server entry at `port`.
     void AllServers(std::uint16_t port);
     void SaveAccount(std::uint32_t account, const std::string& password, std::uint32_t mode);
+    // Writes the account's userenv.conf with this network line.
+    void SaveNetMode(std::uint32_t account, int netmode);
     // Creates the windows as start-up does.
     void Start();
     CWndLogin& login() { return *app->login; }

@@ -2,6 +2,7 @@
 // maximise toggle, the room-ended texts, the close choices and the auto-join
 // download after a guest login.
 #include "app/wnd_logout.h"
+#include "config/user/user_files.h"
 #include "http_capture.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
@@ -105,15 +106,13 @@ TEST_F(Frame, SystemCloseEndsAtOnce) {
 }
 
 struct Logout : Frame {
-    int stored = 0;
-    std::vector<int> writes;
     CWndLogout dialog{*app};
-    Logout() {
-        app->readQuitDefault = [this] { return stored; };
-        app->writeQuitDefault = [this](int v) {
-            stored = v;
-            writes.push_back(v);
-        };
+    // The choice as stored in the account's userenv.conf.
+    int StoredChoice() {
+        UserEnv env;
+        TempCache cache;
+        LoadUserFiles(app->config.programDirectory, 10001, env, cache);
+        return env.quitDefault;
     }
 };
 
@@ -125,7 +124,7 @@ TEST_F(Logout, SwitchAccountShowsTheLoginWindowAgain) {
     dialog.SetChoice(2);
     dialog.SetRemember(true);
     dialog.Ok();
-    EXPECT_EQ(writes, std::vector<int>{2});
+    EXPECT_EQ(StoredChoice(), 2);
     EXPECT_FALSE(dialog.State().visible);
     EXPECT_FALSE(frame().visible);
     EXPECT_TRUE(loginState().visible);
@@ -140,9 +139,13 @@ TEST_F(Logout, SwitchAccountShowsTheLoginWindowAgain) {
 
 TEST_F(Logout, TrayAndExitChoices) {
     LoggedIn(10001, 1);
+    app->userEnv.quitDefault = 3;
     dialog.Open();
-    dialog.Ok();  // choice 1, not remembered
-    EXPECT_EQ(writes, std::vector<int>{0});
+    EXPECT_EQ(dialog.State().choice, 3);
+    dialog.SetRemember(false);
+    dialog.SetChoice(1);
+    dialog.Ok();  // not remembered any more
+    EXPECT_EQ(StoredChoice(), 0);
     EXPECT_FALSE(frame().visible);
     EXPECT_FALSE(app->quitRequested);
 
@@ -150,7 +153,6 @@ TEST_F(Logout, TrayAndExitChoices) {
     dialog.SetChoice(3);
     dialog.Cancel();
     EXPECT_FALSE(app->quitRequested);
-    EXPECT_EQ(writes.size(), 1u);
 
     dialog.Open();
     dialog.SetChoice(3);

@@ -51,7 +51,8 @@ TEST_F(LoginFlow, FiveConnectTimeoutsFailAfterAboutTwentyFiveSeconds) {
 }
 
 TEST_F(LoginFlow, NetcomStartsOnANetcomEntryAndTheRingMovesOn) {
-    app->netmode = 2;
+    // The account's own settings, loaded as the login starts, choose the line.
+    SaveNetMode(10001, 2);
     Start();
     std::set<int> starts;
     for (unsigned seed = 1; seed <= 24; ++seed) {
@@ -67,8 +68,7 @@ TEST_F(LoginFlow, NetcomStartsOnANetcomEntryAndTheRingMovesOn) {
     }
     EXPECT_EQ(starts, (std::set<int>{1, 3}));
 
-    app->netmode = 0;
-    LoginAs(u"10001", u"pw");
+    LoginAs(u"10002", u"pw");  // no settings yet: Telecom
     EXPECT_TRUE(login().currentServer() == 0 || login().currentServer() == 2);
 }
 
@@ -218,7 +218,6 @@ TEST_F(LoginFlow, AccountLoginRemembersAndHandsOverToTheMainFrame) {
     EXPECT_EQ(app->currentUser.nicknameWide, u"nick");
     EXPECT_STREQ(app->currentUser.loginPassword.data(), "it`s");
     EXPECT_EQ(app->savedLogin.loggedIn, 1u);
-    EXPECT_EQ(userFilesLoaded, (std::vector<std::uint32_t>{10001, 10001}));
 
     SavedAccounts reread;
     ASSERT_TRUE(reread.Load(app->SavedAccountsPath()));
