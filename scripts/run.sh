@@ -2,7 +2,8 @@
 # The main command: installs what is missing, builds the client (plain
 # release build in build/app), starts the reference servers on 127.0.0.1,
 # and opens the client against them. Without a display the client runs under
-# Xvfb; a screenshot of its login window is saved and its path printed.
+# Xvfb: it logs in as a guest by itself, and screenshots of the login window
+# and of the main frame are saved and their paths printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_RUN_BUILD:-$root/build/app}
@@ -47,7 +48,17 @@ sleep 1
 (cd "$program" && DISPLAY=$display exec ./zorvik) >"$build/zorvik.log" 2>&1 &
 pids+=($!)
 sleep "${ZV_RUN_SETTLE:-4}"
-shot="$build/screenshots/run_login.png"
-mkdir -p "$(dirname "$shot")"
-DISPLAY=$display "$build/app/zv_screen_grab" "$shot"
-echo "no display: the client ran under Xvfb ($display); screenshot of its login window: $shot"
+shots="$build/screenshots"
+mkdir -p "$shots"
+DISPLAY=$display "$build/app/zv_screen_grab" "$shots/run_login.png"
+# Press 游客登陆 (it sits at 92, 225 in the 347 x 270 login window).
+window=$(DISPLAY=$display xdotool search --onlyvisible --name "Zorvik" | head -1 || true)
+if [ -n "$window" ]; then
+  DISPLAY=$display xdotool mousemove --window "$window" 90 222 sleep 0.3 mousemove --window "$window" 92 225 sleep 0.3 click 1
+  sleep 2
+  DISPLAY=$display "$build/app/zv_screen_grab" "$shots/run_lobby.png"
+fi
+echo "no display: the client ran under Xvfb ($display) against the reference servers."
+echo "  login window:              $shots/run_login.png"
+[ -n "$window" ] && echo "  main frame after 游客登陆: $shots/run_lobby.png"
+exit 0
