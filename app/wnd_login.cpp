@@ -209,6 +209,7 @@ void CWndLogin::StartGuestLogin() {
 
 void CWndLogin::OnAutoLoginTimer() {
     app_.loop.KillTimer(window_, kAutoLoginTimer);
+    if (loggingIn_) return;  // the user started a login within the delay
     loggingIn_ = true;
     SetStatus(kStatusLoggingIn);
     app_.LoadUserFiles(AccountNumberFromText(ToCodePage(state_.accountText)));
