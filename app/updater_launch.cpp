@@ -4,12 +4,16 @@
 
 #include "config/global_config.h"
 #include "config/config_lines.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace zv {
 
 std::string UpdaterArgumentText(const GlobalConfig& config, bool compulsory) {
-    return config.clientnameBytes + " " + config.update_auto + " " + config.programFileName + " " +
+    // The byte form is only filled when the file names the client; the
+    // default name must reach the updater too.
+    const std::string name = config.clientnameBytes.empty() ? ToCodePage(config.clientname) : config.clientnameBytes;
+    return name + " " + config.update_auto + " " + config.programFileName + " " +
            config.update_manual + " " + (compulsory ? "1" : "0");
 }
 
