@@ -32,7 +32,7 @@ if ! grep -q "devserver ready" "$ready"; then
   exit 1
 fi
 echo "reference servers: $(sed 's/devserver ready //' "$ready")  (log: $build/devserver.log)"
-echo "accounts: 10001 / zorvik123, 10002 / summer2026, or 游客登陆 for a guest"
+echo "test accounts: devserver/config/accounts.txt (or press 游客登陆 for a guest login)"
 rm -f "$ready"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
