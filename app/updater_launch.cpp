@@ -12,7 +12,7 @@ namespace zv {
 std::string UpdaterArgumentText(const GlobalConfig& config, bool compulsory) {
     // The byte form is only filled when the file names the client; the
     // default name must reach the updater too.
-    const std::string name = config.clientnameBytes.empty() ? ToCodePage(config.clientname) : config.clientnameBytes;
+    const std::string& name = config.clientnameBytes;
     return name + " " + config.update_auto + " " + config.programFileName + " " +
            config.update_manual + " " + (compulsory ? "1" : "0");
 }

@@ -25,7 +25,7 @@ struct GlobalConfig {
     std::u16string skindir = u"Skin";
     std::string skindirBytes = "Skin";
     std::u16string clientname = u"Zorvik娱乐";  // at most 31 characters
-    std::string clientnameBytes;                // same text in the code page, at most 31 bytes
+    std::string clientnameBytes = "Zorvik\xD3\xE9\xC0\xD6";  // the same text in code page 936, at most 31 bytes
     std::u16string autojoin_url, install_url;
     std::string update_auto, update_manual;
     std::u16string sysdepdir;

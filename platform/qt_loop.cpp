@@ -36,8 +36,21 @@ QtLoop::~QtLoop() {
     QCoreApplication::removePostedEvents(this, kPostedType);
 }
 
+WindowId QtLoop::CreateWindow(IWindowProc& proc) {
+    std::lock_guard lock(windowsLock_);
+    return windows_.Add(proc);
+}
+
+bool QtLoop::IsWindow(WindowId window) const {
+    std::lock_guard lock(windowsLock_);
+    return windows_.Contains(window);
+}
+
 void QtLoop::DestroyWindow(WindowId window) {
-    windows_.Remove(window);
+    {
+        std::lock_guard lock(windowsLock_);
+        windows_.Remove(window);
+    }
     std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; });
 }
 
@@ -46,7 +59,7 @@ LResult QtLoop::Send(WindowId window, unsigned msg, WParam wParam, LParam lParam
 }
 
 bool QtLoop::Post(WindowId window, unsigned msg, WParam wParam, LParam lParam, DropFn drop) {
-    if (!windows_.Contains(window)) {
+    if (!IsWindow(window)) {
         if (drop) drop(lParam);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "platform/socket_watch.h"
 #include "platform/window_table.h"
@@ -19,9 +20,9 @@ public:
     QtLoop();
     ~QtLoop() override;
 
-    WindowId CreateWindow(IWindowProc& proc) override { return windows_.Add(proc); }
+    WindowId CreateWindow(IWindowProc& proc) override;
     void DestroyWindow(WindowId window) override;
-    bool IsWindow(WindowId window) const override { return windows_.Contains(window); }
+    bool IsWindow(WindowId window) const override;
     LResult Send(WindowId window, unsigned msg, WParam wParam, LParam lParam) override;
     bool Post(WindowId window, unsigned msg, WParam wParam, LParam lParam, DropFn drop) override;
     void SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) override;
@@ -45,6 +46,9 @@ private:
     void Arm(int fd);
     void OnSocketActivated(int fd);
 
+    // Post and IsWindow may come from worker threads; the table changes only on
+    // the GUI thread, under this lock, so GUI-thread reads need none.
+    mutable std::mutex windowsLock_;
     WindowTable windows_;
     std::map<TimerKey, std::unique_ptr<QTimer>> timers_;
     std::map<int, Watched> sockets_;

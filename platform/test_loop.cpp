@@ -9,7 +9,18 @@ TestLoop::~TestLoop() {
         if (p.drop) p.drop(p.lParam);
 }
 
+WindowId TestLoop::CreateWindow(IWindowProc& proc) {
+    std::lock_guard lock(lock_);
+    return windows_.Add(proc);
+}
+
+bool TestLoop::IsWindow(WindowId window) const {
+    std::lock_guard lock(lock_);
+    return windows_.Contains(window);
+}
+
 void TestLoop::DestroyWindow(WindowId window) {
+    std::lock_guard lock(lock_);
     windows_.Remove(window);
     std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; });
     std::erase_if(queue_, [window](const Posted& p) {
@@ -24,6 +35,7 @@ LResult TestLoop::Send(WindowId window, unsigned msg, WParam wParam, LParam lPar
 }
 
 bool TestLoop::Post(WindowId window, unsigned msg, WParam wParam, LParam lParam, DropFn drop) {
+    std::lock_guard lock(lock_);
     if (!windows_.Contains(window)) {
         if (drop) drop(lParam);
         return false;
@@ -33,7 +45,7 @@ bool TestLoop::Post(WindowId window, unsigned msg, WParam wParam, LParam lParam,
 }
 
 void TestLoop::SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) {
-    if (!windows_.Contains(window)) return;
+    if (!IsWindow(window)) return;
     timers_[{window, timerId}] = {intervalMs, now_ + intervalMs, timerOrder_++};
 }
 
@@ -43,12 +55,17 @@ bool TestLoop::HasTimer(WindowId window, unsigned timerId) const {
     return timers_.count({window, timerId}) != 0;
 }
 
+bool TestLoop::PopPosted(Posted& out) {
+    std::lock_guard lock(lock_);
+    if (queue_.empty()) return false;
+    out = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
 void TestLoop::RunPending() {
-    while (!queue_.empty()) {
-        Posted p = queue_.front();
-        queue_.pop_front();
-        windows_.Deliver(p.window, p.msg, p.wParam, p.lParam);
-    }
+    Posted p{};
+    while (PopPosted(p)) windows_.Deliver(p.window, p.msg, p.wParam, p.lParam);
 }
 
 bool TestLoop::NextDueTimer(std::uint64_t limit, TimerKey& key) {
@@ -96,6 +113,7 @@ void TestLoop::UnwatchSocket(int fd) {
     // An event still queued belongs to the closed socket, not to a later one
     // that gets the same number.
     const SocketWatch w = it->second;
+    std::lock_guard lock(lock_);
     std::erase_if(queue_, [&w](const Posted& p) {
         return p.window == w.window && p.msg == w.msg && p.wParam == static_cast<WParam>(w.fd);
     });

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/socket_watch.h"
@@ -16,9 +17,9 @@ class TestLoop final : public MessageLoop {
 public:
     ~TestLoop() override;
 
-    WindowId CreateWindow(IWindowProc& proc) override { return windows_.Add(proc); }
+    WindowId CreateWindow(IWindowProc& proc) override;
     void DestroyWindow(WindowId window) override;
-    bool IsWindow(WindowId window) const override { return windows_.Contains(window); }
+    bool IsWindow(WindowId window) const override;
     LResult Send(WindowId window, unsigned msg, WParam wParam, LParam lParam) override;
     bool Post(WindowId window, unsigned msg, WParam wParam, LParam lParam, DropFn drop) override;
     void SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) override;
@@ -58,7 +59,11 @@ private:
     using TimerKey = std::pair<WindowId, unsigned>;
 
     bool NextDueTimer(std::uint64_t limit, TimerKey& key);
+    bool PopPosted(Posted& out);
 
+    // Post may come from worker threads: the window table's changes and the
+    // queue are guarded; deliveries happen on the test's thread only.
+    mutable std::mutex lock_;
     WindowTable windows_;
     std::deque<Posted> queue_;
     std::map<TimerKey, Timer> timers_;

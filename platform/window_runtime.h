@@ -48,8 +48,8 @@ public:
 
     // Synchronous delivery; returns 0 when the window does not exist.
     virtual LResult Send(WindowId window, unsigned msg, WParam wParam = 0, LParam lParam = 0) = 0;
-    // Queued delivery in posting order. Returns false (and runs `drop`) when
-    // the window does not exist.
+    // Queued delivery in posting order; the one call worker threads may make.
+    // Returns false (and runs `drop`) when the window does not exist.
     virtual bool Post(WindowId window, unsigned msg, WParam wParam = 0, LParam lParam = 0,
                       DropFn drop = nullptr) = 0;
 

@@ -182,8 +182,6 @@ TEST_F(UpdaterFlow, LevelNineteenStartsTheUpdaterAndTheLoginGoesOn) {
 
 TEST_F(UpdaterFlow, LevelTwentyStartsTheUpdaterAndEndsTheClient) {
     InstallUpdater();
-    app->config.clientnameBytes.clear();  // no clientname line: the default name goes
-    app->config.clientname = u"Zorvik";
     Start();
     LoginAs(u"10001", u"pw");
     const std::uint8_t version[4] = {0, 0, 1, 40};

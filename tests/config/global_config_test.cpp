@@ -55,6 +55,7 @@ TEST(GlobalConfig, LineRules) {
     EXPECT_EQ(g.pay_page, u"http://h/pay");
     EXPECT_EQ(g.localversion, u"") << "missing version stays empty";
     EXPECT_EQ(g.skindir, u"Skin");
+    EXPECT_EQ(g.clientnameBytes, ToCodePage(g.clientname)) << "the default name in both forms";
 }
 
 TEST(GlobalConfig, WidthsAndCodePage) {
