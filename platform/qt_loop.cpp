@@ -9,6 +9,23 @@
 namespace zv {
 namespace {
 
+// A notifier may be retired from inside its own activation, and its fd may be
+// closed before a deferred delete runs: disable it now, delete it later.
+void Retire(std::unique_ptr<QSocketNotifier>& notifier) {
+    if (auto* n = notifier.release()) {
+        n->setEnabled(false);
+        n->deleteLater();
+    }
+}
+
+// Same for a timer, which may be the one whose timeout is running now.
+void Retire(std::unique_ptr<QTimer>& timer) {
+    if (auto* t = timer.release()) {
+        t->stop();
+        t->deleteLater();
+    }
+}
+
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 struct PostedEvent : QEvent {
@@ -51,7 +68,14 @@ void QtLoop::DestroyWindow(WindowId window) {
         std::lock_guard lock(windowsLock_);
         windows_.Remove(window);
     }
-    std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; });
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->first.first != window) {
+            ++it;
+            continue;
+        }
+        Retire(it->second);
+        it = timers_.erase(it);
+    }
 }
 
 LResult QtLoop::Send(WindowId window, unsigned msg, WParam wParam, LParam lParam) {
@@ -93,8 +117,7 @@ void QtLoop::SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) {
 void QtLoop::KillTimer(WindowId window, unsigned timerId) {
     auto it = timers_.find({window, timerId});
     if (it == timers_.end()) return;
-    // The timer may be the one whose timeout is running now.
-    it->second.release()->deleteLater();
+    Retire(it->second);
     timers_.erase(it);
 }
 
@@ -109,11 +132,12 @@ void QtLoop::Arm(int fd) {
     auto& w = sockets_[fd];
     const short ev = w.watch.PollEvents();
     if (ev == 0) {
-        w.notifier.reset();
+        Retire(w.notifier);
         return;
     }
     const auto type = (ev & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read;
     if (!w.notifier || w.notifier->type() != type) {
+        Retire(w.notifier);
         w.notifier = std::make_unique<QSocketNotifier>(fd, type);
         QObject::connect(w.notifier.get(), &QSocketNotifier::activated, this, [this, fd] { OnSocketActivated(fd); });
     }
@@ -153,8 +177,7 @@ void QtLoop::PostSocketEvent(int fd, unsigned kind, unsigned error) {
 void QtLoop::UnwatchSocket(int fd) {
     auto it = sockets_.find(fd);
     if (it == sockets_.end()) return;
-    // May run from inside this notifier's own activation.
-    if (it->second.notifier) it->second.notifier.release()->deleteLater();
+    Retire(it->second.notifier);
     sockets_.erase(it);
 }
 
