@@ -6,6 +6,7 @@
 #include "transfer_event.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST_F(TransferTest, FileIsFetchedWithAPlainGetThenARangeFromZeroToTheContentLen
     EXPECT_GE(owner.progress.size(), 1 + 5);
     EXPECT_EQ(nginx.Requests(), QStringList({"GET /files/a.bin HTTP/1.1|-|200|AutoUpdate_Quarn|*/*",
                                               "GET /files/a.bin HTTP/1.1|bytes=0-5000|206|AutoUpdate_Quarn|*/*"}));
+}
+
+// An empty listed file asks for "bytes=0-0", a range it does not have.
+TEST_F(TransferTest, EmptyFileCompletes) {
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running()) << nginx.ErrorLog().toStdString();
+    nginx.Put("files/empty.txt", QByteArray());
+    const QString local = dir.path() + "/empty.txt";
+    auto t = Transfer(CInetFile::File, nginx.Url("files/empty.txt"), local);
+    ASSERT_EQ(Run(*t), CInetFile::Ok);
+    EXPECT_TRUE(QFileInfo::exists(local + ".update"));
+    EXPECT_EQ(ReadAll(local + ".update"), QByteArray());
+    EXPECT_EQ(nginx.Requests().value(1).toStdString(), "GET /files/empty.txt HTTP/1.1|bytes=0-0|200|AutoUpdate_Quarn|*/*");
 }
 
 TEST_F(TransferTest, ResultCodesAndTexts) {
