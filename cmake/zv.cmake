@@ -30,9 +30,13 @@ function(zv_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  # A temporary folder of its own, so tests running side by side never meet in
+  # lock files or scratch files named after the product.
+  set(tmp ${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp)
+  file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    ENVIRONMENT "ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_BINARY_DIR=${CMAKE_BINARY_DIR};ZV_PROGRAM_DIR=${ZV_PROGRAM_DIR};QT_QPA_PLATFORM=offscreen;${T_ENV}"
+    ENVIRONMENT "ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_BINARY_DIR=${CMAKE_BINARY_DIR};ZV_PROGRAM_DIR=${ZV_PROGRAM_DIR};QT_QPA_PLATFORM=offscreen;TMPDIR=${tmp};${T_ENV}"
     TIMEOUT 300)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

@@ -26,4 +26,12 @@ void ForEachItem(std::string_view text, char sep, Fn&& fn) {
 // Leading decimal digits (with an optional sign) as a number, 0 when there are none.
 int ParseLeadingInt(std::string_view text);
 
+// The value of one hexadecimal digit, -1 for any other character.
+constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace zv

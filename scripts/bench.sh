@@ -5,6 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=$root/build/bench
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2
 for b in "$build"/benches/*; do

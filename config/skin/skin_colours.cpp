@@ -8,13 +8,6 @@ namespace {
 
 constexpr std::size_t kMaxLine = 255;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::uint32_t ParseSkinColour(std::string_view hex) {
