@@ -56,6 +56,7 @@ int CACCClientSocket::Close() {
     loop_.UnwatchSocket(fd_);
     ::close(fd_);
     fd_ = -1;
+    ++closes_;
     buffer_.Reset();  // also stops a cut in progress when a handler closes
     return 1;
 }
@@ -71,7 +72,6 @@ int CACCClientSocket::Send(const void* data, int size) {
 int CACCClientSocket::OnSocketEvent(WParam wParam, LParam lParam) {
     // An event still queued for a socket closed since belongs to no connection.
     if (fd_ == -1 || static_cast<int>(wParam) != fd_) return 1;
-    const int fd = fd_;
     const unsigned error = SocketEventErrorOf(lParam);
     if (IsListedSocketError(error)) {
         Close();
@@ -90,10 +90,12 @@ int CACCClientSocket::OnSocketEvent(WParam wParam, LParam lParam) {
             if (handler_) handler_->OnConnectFailed();
         }
         break;
-    case FD_CLOSE:
+    case FD_CLOSE: {
+        const unsigned closes = closes_;
         if (handler_) handler_->OnClosed();
-        if (fd_ == fd) Close();  // unless the handler already moved on to a new connection
+        if (closes_ == closes) Close();  // unless the handler closed it (and maybe connected anew)
         break;
+    }
     default:
         break;
     }
@@ -101,13 +103,13 @@ int CACCClientSocket::OnSocketEvent(WParam wParam, LParam lParam) {
 }
 
 void CACCClientSocket::OnReadable() {
-    const int fd = fd_;
     auto deliver = [this](const std::uint8_t* packet, int length) {
         return handler_ ? handler_->OnPacket(packet, length, *this) : 0;
     };
-    if (buffer_.Receive(fd, deliver) != ReassemblyBuffer::Outcome::ReceiveError) return;
+    if (buffer_.Receive(fd_, deliver) != ReassemblyBuffer::Outcome::ReceiveError) return;
+    const unsigned closes = closes_;
     if (handler_) handler_->OnReceiveError();
-    if (fd_ == fd) Close();
+    if (closes_ == closes) Close();
 }
 
 }  // namespace zv

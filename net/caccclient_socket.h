@@ -49,6 +49,9 @@ private:
     int fd_ = -1;
     CACDefProcess* handler_ = nullptr;
     std::int32_t connectStarted_ = 0;
+    // Counts closes: tells whether a handler call ended this connection itself
+    // (a new socket may reuse the old handle's number).
+    unsigned closes_ = 0;
     ReassemblyBuffer buffer_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "net/caccclient_socket.h"
@@ -29,15 +30,17 @@ public:
 
     void OnConnected() override { Note("connected"); }
     void OnConnectFailed() override { Note("connect failed"); }
-    void OnClosed() override { Note("closed"); }
+    void OnClosed() override { End("closed"); }
     void OnSocketError() override { Note("socket error"); }
-    void OnReceiveError() override { Note("receive error"); }
+    void OnReceiveError() override { End("receive error"); }
     int OnPacket(const std::uint8_t* p, int n, CACCClientSocket& s) override {
         EXPECT_EQ(&s, &socket_);
         packets.emplace_back(p, p + n);
         if (closeOnPacket) s.Close();
         return answer;
     }
+    // Like an owner that moves to the next server from inside the end-of-connection call.
+    void ReconnectTo(WindowId window, std::uint16_t port) { reconnect = {window, port}; }
 
     std::vector<std::string> events;
     std::vector<Bytes> packets;
@@ -46,6 +49,14 @@ public:
 
 private:
     void Note(const char* what) { events.push_back(std::string(what) + (socket_.IsOpen() ? " (open)" : " (closed)")); }
+    void End(const char* what) {
+        Note(what);
+        if (reconnect.second == 0) return;
+        socket_.Close();
+        socket_.Connect(reconnect.first, "127.0.0.1", reconnect.second, kSocketMessage);
+        reconnect = {};
+    }
+    std::pair<WindowId, std::uint16_t> reconnect{};
     CACCClientSocket& socket_;
 };
 
@@ -194,6 +205,45 @@ TEST_F(ClientSocket, SendAfterThePeerResetReturnsTheErrorCode) {
     int result = 0;
     for (int i = 0; i < 100 && result == 0; ++i) result = socket.Send("abcd", 4);
     EXPECT_TRUE(result == int(WSAECONNRESET) || result == int(WSAESHUTDOWN)) << result;
+}
+
+TEST_F(ClientSocket, PeerClosingMidPacketDeliversOnlyWholePackets) {
+    ConnectAndAccept();
+    const Bytes whole = Packet(30, 4), cut = Packet(200, 5);
+    Bytes stream = whole;
+    stream.insert(stream.end(), cut.begin(), cut.begin() + 77);
+    PeerSends(stream);
+    close(peer);
+    peer = -1;
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_TRUE(handler.events[1] == "closed (open)" || handler.events[1] == "receive error (open)")
+        << handler.events[1];
+    ASSERT_EQ(handler.packets.size(), 1u);
+    EXPECT_EQ(handler.packets[0], whole);
+    EXPECT_FALSE(socket.IsOpen());
+}
+
+// The kernel hands a new socket the number the old one just gave back; the
+// socket must not take the new connection for the one that ended.
+TEST_F(ClientSocket, OwnerReconnectingInsideTheEndCallKeepsTheNewConnection) {
+    for (bool withData : {false, true}) {
+        SCOPED_TRACE(withData);
+        handler.events.clear();
+        ConnectAndAccept();
+        handler.ReconnectTo(window, port);
+        if (withData) PeerSends(Packet(12, 1));
+        close(peer);
+        peer = -1;
+        ASSERT_TRUE(WaitForEvents(3)) << "the new connection completes";
+        EXPECT_EQ(handler.events[2], "connected (open)");
+        EXPECT_TRUE(socket.IsOpen());
+        peer = accept(listener, nullptr, nullptr);
+        PeerSends(Packet(16, 8));
+        ASSERT_TRUE(loop.RunUntil([&] { return !handler.packets.empty() && handler.packets.back() == Packet(16, 8); }));
+        socket.Close();
+        close(peer);
+        peer = -1;
+    }
 }
 
 TEST_F(ClientSocket, HandlerRejectingAPacketClosesThroughReceiveError) {
