@@ -64,6 +64,7 @@ void AddPictureServers(GlobalConfig& c, std::string_view v) {
         if (colon == std::string_view::npos) return;
         std::string_view port = item.substr(colon + 1);
         port = port.substr(0, port.find(':'));
+        if (port.empty()) return;  // "host:" names no port either
         c.pictureServers.push_back({g_resolve(std::string(item.substr(0, colon))),
                                     static_cast<std::uint16_t>(ParseLeadingInt(port))});
     });

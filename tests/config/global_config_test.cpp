@@ -58,14 +58,25 @@ TEST(GlobalConfig, LineRules) {
     EXPECT_EQ(g.clientnameBytes, ToCodePage(g.clientname)) << "the default name in both forms";
 }
 
+// A value is cut to 255 bytes first; only then is one trailing CR or LF removed.
+TEST(GlobalConfig, ValuesAreTakenUpTo255Bytes) {
+    const std::string x255(255, 'x'), x254(254, 'x');
+    GlobalConfig g = Apply("loginsvr=1.1.1.1:1\nroomlist_page=" + std::string(300, 'r') + "\npay_page=" + x255 +
+                           "\r\nuser_page=" + x254 + "\r\ndaili_page=d\r\r\n");
+    EXPECT_EQ(g.roomlist_page, std::u16string(255, u'r'));
+    EXPECT_EQ(g.pay_page, std::u16string(255, u'x')) << "the CR lies behind the cut";
+    EXPECT_EQ(g.user_page, std::u16string(254, u'x'));
+    EXPECT_EQ(g.daili_page, u"d\r") << "only one CR is removed";
+}
+
 TEST(GlobalConfig, WidthsAndCodePage) {
     const std::string longName = ToCodePage(u"一二三四五六七八九十一二三四五六七八九十");  // 20 characters, 40 bytes
     GlobalConfig g = Apply(kBase + "loginsvr=1.1.1.1:1\nclientname=" + longName + "\nlocalversion=" +
-                           std::string(300, '9') + "\npicsvr=;9.9.9.9;8.8.8.8:81;\nsysdepdir=plat\n");
+                           std::string(300, '9') + "\npicsvr=;9.9.9.9;7.7.7.7:;8.8.8.8:81;\nsysdepdir=plat\n");
     EXPECT_EQ(g.clientname.size(), 20u);
     EXPECT_EQ(g.clientnameBytes.size(), 30u) << "31 bytes would split a character";
     EXPECT_EQ(g.localversion.size(), 63u);
-    ASSERT_EQ(g.pictureServers.size(), 1u);
+    ASSERT_EQ(g.pictureServers.size(), 1u) << "empty items and items without a port are dropped";
     EXPECT_EQ(g.pictureServers[0].host, "8.8.8.8");
     EXPECT_EQ(g.pictureServers[0].port, 81);
     SetProgramPaths(g, "/opt/zv/zorvik");
