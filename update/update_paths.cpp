@@ -43,10 +43,13 @@ void CreateFolderOf(const QString& folder, const QString& target) {
 }
 
 void SweepLeftovers(const QString& folder) {
+    // Only the part below the folder counts: an installation whose own path
+    // holds ".delete" must not wipe itself out.
+    const QDir base(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QLatin1String(".delete")))
+        if (base.relativeFilePath(path).contains(QLatin1String(".delete")))
             QFile::remove(path);
     }
 }

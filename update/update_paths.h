@@ -19,7 +19,7 @@ QString FullPath(const QString& folder, const QString& localPath, const QString&
 // does nothing for a target outside it (the following open then fails).
 void CreateFolderOf(const QString& folder, const QString& target);
 
-// Deletes every file below `folder` whose full path contains ".delete".
+// Deletes every file below `folder` whose path below it contains ".delete".
 void SweepLeftovers(const QString& folder);
 
 }  // namespace UpdatePaths

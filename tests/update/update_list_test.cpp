@@ -148,6 +148,14 @@ TEST(UpdatePaths, SweepDeletesEveryFileWithDeleteInItsPath) {
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/old.delete/inside.txt"));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/keep.txt"));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/sub/keep.dll"));
+
+    // The folder's own path is no leftover.
+    const QString installed = dir.path() + "/Apps.deleted/zorvik";
+    WriteAll(installed + "/update", "x");
+    WriteAll(installed + "/old1700000002.delete", "x");
+    UpdatePaths::SweepLeftovers(installed);
+    EXPECT_TRUE(QFileInfo::exists(installed + "/update"));
+    EXPECT_FALSE(QFileInfo::exists(installed + "/old1700000002.delete"));
 }
 
 TEST(CommandLine, SplitsOnBlanksAndQuotes) {
