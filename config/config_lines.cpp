@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace zv {
 namespace {
@@ -29,8 +30,9 @@ void ForEachConfigLine(std::string_view text, const ConfigLineFn& onLine) {
 }
 
 int ParseLeadingInt(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // As the C library reads a decimal number: any white space, one optional sign, digits.
+    while (!text.empty() && std::strchr(" \t\n\v\f\r", text.front()) && text.front() != '\0') text.remove_prefix(1);
+    if (text.starts_with('+') && !text.substr(1).starts_with('-')) text.remove_prefix(1);
     long long v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec == std::errc::result_out_of_range) return text.starts_with('-') ? INT32_MIN : INT32_MAX;

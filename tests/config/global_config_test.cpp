@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "config/config_lines.h"
 #include "config/enciphered_text_file.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
@@ -114,6 +115,21 @@ TEST(GlobalConfig, LoadFailureShowsTheMessageBox) {
     EXPECT_EQ(dialogs.shown[0].owner, 0u);
     EXPECT_TRUE(g.pictureServers.empty()) << "a failed load still clears the picture servers";
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(ConfigLines, NumbersReadLikeTheCLibrary) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"90", 90}, {"  \n\t-12x", -12}, {"+7", 7}, {"+-5", 0}, {"abc", 0}, {"", 0},
+                 {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
+    for (auto c : cases) EXPECT_EQ(ParseLeadingInt(c.text), c.value) << c.text;
 }
 
 }  // namespace
