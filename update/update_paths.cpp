@@ -20,8 +20,15 @@ static bool Escapes(const QString& part) {
     return components.contains(QStringLiteral(".."));
 }
 
+// The last component names the file itself; "." or nothing there would name
+// the folder, whose replacement would move the whole folder aside.
+static bool NamesAFile(const QString& fileName) {
+    const QString last = Slashed(fileName).section(QLatin1Char('/'), -1);
+    return !last.isEmpty() && last != QLatin1String(".");
+}
+
 bool StaysInside(const QString& localPath, const QString& fileName) {
-    return !fileName.isEmpty() && !Escapes(localPath) && !Escapes(fileName);
+    return NamesAFile(fileName) && !Escapes(localPath) && !Escapes(fileName);
 }
 
 QString FullPath(const QString& folder, const QString& localPath, const QString& fileName) {

@@ -8,8 +8,9 @@ namespace UpdatePaths {
 // Folder of the running updater executable.
 QString UpdaterFolder();
 
-// True when LocalPath/FileName stay inside the updater folder: neither is
-// absolute (or a drive path) and no component is "..".
+// True when LocalPath/FileName name a file inside the updater folder: neither
+// is absolute (or a drive path), no component is "..", and FileName does not
+// end in "." or a separator.
 bool StaysInside(const QString& localPath, const QString& fileName);
 
 // "<folder>/<localPath>/<fileName>" with backslashes as separators.

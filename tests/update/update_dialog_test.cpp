@@ -155,14 +155,17 @@ TEST_F(DialogTest, EntriesLeavingTheFolderAreRefusedAndNothingIsWrittenOutside) 
     const QByteArray md5 = nginx.Put("evil", "pwned");
     const QString url = PublishList({{"evil", nginx.Url("evil"), md5, 5, "..\\.."},
                                      {"../evil2", nginx.Url("evil"), md5, 5},
+                                     {".", nginx.Url("evil"), md5, 5},  // would name the folder itself
                                      {"good.txt", nginx.Url("good.txt"), nginx.Put("good.txt", "good"), 4}});
     RunToEnd(Values(url, 1));
     EXPECT_EQ(ReadAll(folder + "/good.txt"), "good");
     EXPECT_EQ(CountRequests("evil"), 0);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"app", "update.log"}));
     QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         EXPECT_FALSE(it.next().contains("evil"));
-    EXPECT_EQ(Log(), QStringLiteral("拒绝更新文件 [evil], 路径超出程序目录拒绝更新文件 [../evil2], 路径超出程序目录"));
+    EXPECT_EQ(Log(), QStringLiteral("拒绝更新文件 [evil], 路径超出程序目录拒绝更新文件 [../evil2], 路径超出程序目录"
+                                    "拒绝更新文件 [.], 路径超出程序目录"));
 }
 
 TEST_F(DialogTest, FileInUseIsMovedAsideAndTheNewCopyTakesItsName) {

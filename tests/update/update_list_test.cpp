@@ -117,7 +117,9 @@ TEST(UpdatePaths, RefusesEntriesThatLeaveTheFolder) {
     } cases[] = {{"", "a.dll", true},           {"bin\\x", "a.dll", true},  {"bin/x", "a..b.dll", true},
                  {"..", "a.dll", false},        {"bin\\..\\..", "a", false}, {"", "..\\a.dll", false},
                  {"\\etc", "passwd", false},    {"/etc", "passwd", false},   {"C:\\Windows", "a.dll", false},
-                 {"", "/etc/passwd", false},    {"", "", false},             {"a/../b", "c", false}};
+                 {"", "/etc/passwd", false},    {"", "", false},             {"a/../b", "c", false},
+                 {"", ".", false},              {"bin", "sub\\.", false},  {"", "bin\\", false},
+                 {".", "a.dll", true},          {"", ".hidden", true}};
     for (const auto& c : cases)
         EXPECT_EQ(UpdatePaths::StaysInside(c.localPath, c.fileName), c.inside) << c.localPath << " " << c.fileName;
 
