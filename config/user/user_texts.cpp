@@ -63,7 +63,8 @@ void ReadUserTexts(std::string_view fileBytes, std::u16string& autoReply, std::u
 std::string WriteUserTexts(std::u16string_view autoReply, std::u16string_view welcome) {
     std::string out = "\xFF\xFE";
     for (auto text : {autoReply, welcome}) {
-        for (char16_t c : text) PutUnit(out, c);
+        // A line break inside a text would shift the welcome text to another line.
+        for (char16_t c : text) PutUnit(out, c == u'\r' || c == u'\n' ? u' ' : c);
         PutUnit(out, u'\r');
         PutUnit(out, u'\n');
     }

@@ -120,6 +120,11 @@ TEST_F(UserFilesTest, TextsRoundTripAndOneLineKeepsTheWelcome) {
     EXPECT_EQ(reply, u"hi");
     ReadUserTexts(std::string("\xFF\xFEx", 3), reply, welcome);  // odd byte count: the half unit is dropped
     EXPECT_EQ(reply, u"hi");
+
+    // A multi-line reply stays on line 1 and leaves the welcome text on line 2.
+    ReadUserTexts(WriteUserTexts(u"稍后\r\n回复", u"欢迎"), reply, welcome);
+    EXPECT_EQ(reply, u"稍后  回复");
+    EXPECT_EQ(welcome, u"欢迎");
 }
 
 TEST_F(UserFilesTest, ALongLineIsReadIn510CharacterPieces) {
@@ -218,6 +223,9 @@ TEST_F(UserFilesTest, AutostartEntryFollowsXdgConfigHome) {
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_TRUE(SetStartWithSystem(false, u"Zorvik娱乐", "x"));  // already gone
     EXPECT_EQ(AutostartEntryPath(u"../x/y").filename(), ".._x_y.desktop");  // stays in the folder
+    // Quoting of the argument, then the entry's string escapes and doubled percent signs.
+    EXPECT_TRUE(SetStartWithSystem(true, u"Zorvik娱乐", "/opt/100% $x/a\\b\"c"));
+    EXPECT_NE(ReadText(entry).find(R"(Exec="/opt/100%% \\$x/a\\\\b\\"c")" "\n"), std::string::npos) << ReadText(entry);
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
