@@ -24,15 +24,28 @@ std::string FileNameOf(const std::u16string& clientName) {
     return name;
 }
 
-// Exec= quoting of the desktop entry format: the path in double quotes with
-// ", `, $ and \ escaped.
+// Exec= value: the path as one quoted argument (", `, $ and \ escaped), then
+// the string escapes of a desktop entry on top (\ doubled, control characters
+// written as escapes) and % doubled, as field codes would otherwise read it.
 std::string QuoteExec(const std::string& path) {
-    std::string out = "\"";
+    std::string quoted = "\"";
     for (char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
-        out += c;
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        quoted += c;
     }
-    return out + "\"";
+    quoted += '"';
+    std::string out;
+    for (char c : quoted) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '%': out += "%%"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace
