@@ -35,6 +35,8 @@ TEST(ProfileRules, NicknameAndSignatureTable) {
         {u"a\"b", illegal},
         {u"a,b", illegal},
         {u"<b>", illegal},
+        {u".", tooShort},                             // length is checked before the characters
+        {std::u16string(16, u'中') + u".", tooLong},  // and the byte count too
     };
     for (const auto& c : nicknames) EXPECT_EQ(CheckNickname(c.nickname), c.expected) << c.nickname.size();
     EXPECT_EQ(CheckSignature(std::u16string(31, u'签')), std::nullopt);
@@ -135,6 +137,29 @@ TEST_F(PersonalSettingTest, FailedValidationKeepsTheWindowOpenAndApplyNothing) {
     EXPECT_EQ(dialogs.shown[0].caption, u"错误");
     EXPECT_TRUE(wnd.IsVisible());
     EXPECT_FALSE(env.shiledpublicchat);
+}
+
+TEST_F(PersonalSettingTest, ValidationStopsAtTheFirstFailureProfileFirst) {
+    host.roomId = 9;
+    wnd.Open(0, kPageLoginPassword);
+    Press(kIdPasswordSwitch);
+    wnd.password.oldPassword = u"wrong";
+    wnd.profile.signature = std::u16string(32, u'签');
+    Press(kIdSettingOk);
+    wnd.profile.nickname = u"小明,";
+    Press(kIdSettingOk);
+    wnd.profile.nickname = u"小明";
+    Press(kIdSettingOk);
+    wnd.profile.signature = u"hello";
+    Press(kIdSettingOk);
+    std::vector<std::u16string> texts;
+    for (const auto& shown : dialogs.shown) texts.push_back(shown.text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"个性签名太长,不能超过60个字符或30个中文，请重新输入。",
+                                                  u"昵称中含有非法字符，请重新输入。",
+                                                  u"个性签名太长,不能超过60个字符或30个中文，请重新输入。",
+                                                  u"当前密码不正确, 请重新输入"}));
+    EXPECT_TRUE(wnd.IsVisible());
+    EXPECT_TRUE(host.updates.empty() && host.passwords.empty());
 }
 
 TEST_F(PersonalSettingTest, UnchangedProfileSendsNothingAndChangedOneSendsInsideARoomOnly) {
