@@ -27,7 +27,7 @@ void ForEachNonBlankItem(std::string_view text, char sep, Fn&& fn) {
 
 // Decimal, or hexadecimal with a "0x"/"0X" prefix; 0 when there are no digits.
 std::int32_t ParseDecOrHex(std::string_view text);
-// Leading hexadecimal digits as a 32-bit pattern; 0 when there are none.
+// Leading hexadecimal digits (optionally signed) as a 32-bit pattern; 0 when there are none.
 std::int32_t ParseLeadingHex(std::string_view text);
 
 }  // namespace zv

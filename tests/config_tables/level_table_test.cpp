@@ -20,6 +20,7 @@ TEST(LevelTable, RowsNeedExactlyEightFields) {
         {"1;-202;副房主;a.png;b.png;;300;0", true, -202},
         {"0;FFFFFF35;房主;a.png;b.png;;400;0", true, -203},  // hexadecimal id
         {"2;20;临时管理;;;;;", true, 0x20},                  // any format other than 1 is hex
+        {"0;-CA;副房主;;;;;", true, -202},                    // signed hex, not the guest row 0
         {"1;64;VIP;a.png;b.png;欢迎;10", false, 64},          // seven fields
         {"1;64;VIP;a.png;b.png;欢迎;10;0;x", false, 64},      // nine fields
         {"//1;64;VIP;a.png;b.png;欢迎;10;0", false, 64},      // comment
