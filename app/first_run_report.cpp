@@ -61,7 +61,11 @@ int ConnectBlocking(const HostPort& target) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(target.port);
-    if (inet_pton(AF_INET, ResolveHost(target.host).c_str(), &addr.sin_addr) != 1) return -1;
+    // A failed lookup gives the all-zero address, which this system would
+    // connect to the local machine: the report would go astray and count as sent.
+    if (inet_pton(AF_INET, ResolveHost(target.host).c_str(), &addr.sin_addr) != 1 ||
+        addr.sin_addr.s_addr == INADDR_ANY)
+        return -1;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd == -1) return -1;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {

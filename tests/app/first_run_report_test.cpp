@@ -66,7 +66,9 @@ TEST_F(ReportRun, NonHttpOrUnreachableAddressesLeaveTheMarkerAlone) {
     const std::string port = std::to_string(listener.port());
     for (const std::string& url : {"ftp://127.0.0.1:" + port + "/install", std::string("file:///etc/passwd"),
                                   "127.0.0.1:" + port + "/install", std::string(),
-                                  "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/install"}) {
+                                  "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/install",
+                                  // A failed lookup must not reach whatever listens on this machine.
+                                  "http://no-such-host.invalid:" + port + "/install"}) {
         settings.installUrl = url;
         EXPECT_FALSE(RunFirstRunReport(settings)) << url;
         EXPECT_EQ(listener.Accept(0), -1) << url;
