@@ -180,6 +180,17 @@ TEST_F(UpdaterFlow, LevelNineteenStartsTheUpdaterAndTheLoginGoesOn) {
     EXPECT_FALSE(loginState().visible);
 }
 
+TEST_F(UpdaterFlow, EmptyManualPageKeepsItsPlaceSoTheUpdateStaysSilent) {
+    InstallUpdater();
+    app->config.update_manual.clear();
+    Start();
+    LoginAs(u"10001", u"pw");
+    const std::uint8_t version[4] = {0, 0, 1, 39};
+    ReplyOk(10001, 1, version);
+    EXPECT_EQ(WaitForArgs(), "5:Zorvik http://127.0.0.1/auto.xml zorvik  0");
+    EXPECT_FALSE(app->quitRequested);
+}
+
 TEST_F(UpdaterFlow, LevelTwentyStartsTheUpdaterAndEndsTheClient) {
     InstallUpdater();
     Start();
