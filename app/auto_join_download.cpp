@@ -13,13 +13,18 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
+int StopRequested(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 std::string AutoJoinAddress(const std::string& autojoinUrl, std::uint32_t userId, long long unixSeconds) {
     return autojoinUrl + std::to_string(userId) + "&rand=" + std::to_string(unixSeconds);
 }
 
-bool DownloadToFile(const std::string& url, const std::filesystem::path& target) {
+bool DownloadToFile(const std::string& url, const std::filesystem::path& target,
+                    const std::atomic<bool>* stop) {
     CURL* curl = curl_easy_init();
     if (!curl) return false;
     std::string body;
@@ -32,6 +37,11 @@ bool DownloadToFile(const std::string& url, const std::filesystem::path& target)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (stop) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopRequested);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stop);
+    }
     long status = 0;
     const bool fetched = curl_easy_perform(curl) == CURLE_OK &&
                          curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200 &&
@@ -41,14 +51,20 @@ bool DownloadToFile(const std::string& url, const std::filesystem::path& target)
 }
 
 void AutoJoinDownload::Start(MessageLoop& loop, WindowId frame, std::string url, std::filesystem::path target) {
-    Wait();
-    worker_ = std::thread([&loop, frame, url = std::move(url), target = std::move(target)] {
-        if (DownloadToFile(url, target)) loop.Post(frame, UM_AUTOJOIN_READY, 0, 0, nullptr);
+    Cancel();  // a newer login's list supersedes one still on its way
+    stop_ = false;
+    worker_ = std::thread([this, &loop, frame, url = std::move(url), target = std::move(target)] {
+        if (DownloadToFile(url, target, &stop_)) loop.Post(frame, UM_AUTOJOIN_READY, 0, 0, nullptr);
     });
 }
 
 void AutoJoinDownload::Wait() {
     if (worker_.joinable()) worker_.join();
+}
+
+void AutoJoinDownload::Cancel() {
+    stop_ = true;
+    Wait();
 }
 
 }  // namespace zv

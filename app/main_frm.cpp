@@ -39,7 +39,7 @@ bool CMainFrm::Create() {
 }
 
 void CMainFrm::Destroy() {
-    autoJoin_.Wait();
+    autoJoin_.Cancel();
     if (!state_.created) return;
     app_.loop.DestroyWindow(window_);
     window_ = 0;

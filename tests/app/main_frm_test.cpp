@@ -1,6 +1,10 @@
 // CMainFrm and CWndLogout on the deterministic loop: the tray menu, the
 // maximise toggle, the room-ended texts, the close choices and the auto-join
 // download after a guest login.
+#include <unistd.h>
+
+#include <chrono>
+
 #include "app/wnd_logout.h"
 #include "config/user/user_files.h"
 #include "http_capture.h"
@@ -191,6 +195,21 @@ TEST_F(Frame, AccountLoginAndFailedFetchesLeaveTheListAlone) {
     ReplyOk(10001, 1, kSameVersion);
     app->mainFrm->autoJoin().Wait();
     EXPECT_EQ(untouched.Accept(0), -1);
+}
+
+TEST_F(Frame, ExitDoesNotWaitForAStalledAutoJoinServer) {
+    Listener stalled;  // takes the request and never answers
+    app->config.autojoin_url = Utf8ToWide("http://127.0.0.1:" + std::to_string(stalled.port()) + "/a?uid=");
+    LoggedIn(90000001, 0);
+    const int fd = stalled.Accept(5000);
+    ASSERT_NE(fd, -1);
+    const auto started = std::chrono::steady_clock::now();
+    loop.Send(frameWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(app->quitRequested);
+    EXPECT_EQ(frame().autoJoinReady, 0u);
+    EXPECT_FALSE(std::filesystem::exists(app->config.DataDirectory() / "autojoin.conf"));
+    ::close(fd);
 }
 
 }  // namespace
