@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/current_user.h"
 #include "app/login_messages.h"
 #include "app/login_protocol.h"
 #include "app/login_svr_client_handler.h"
@@ -119,6 +120,24 @@ TEST(UpdateLevel, ComparesVersionsWithoutTheirZeroDots) {
     for (const auto& c : cases) EXPECT_EQ(UpdateLevel(c.server, c.local), c.level) << c.server << " " << c.local;
     const std::uint8_t version[4] = {0, 0, 1, 26};
     EXPECT_EQ(ClientVersionText(version), "0.0.1.26");
+}
+
+TEST(CurrentUser, NicknameAndSignatureStopBeforeTheirLastByte) {
+    // A server that fills both fields to the brim still leaves them terminated.
+    LoginResult result{};
+    result.userId = 7;
+    result.gender = 1;
+    std::memset(result.nickname, 'N', sizeof result.nickname);
+    std::memset(result.signature, 'S', sizeof result.signature);
+    CurrentUser user;
+    user.coins = 99;  // reset before filling
+    FillCurrentUser(user, result);
+    EXPECT_EQ(user.userId, 7u);
+    EXPECT_EQ(user.gender, 1);
+    EXPECT_EQ(user.coins, 0u);
+    EXPECT_EQ(user.nickname, std::string(31, 'N'));
+    EXPECT_EQ(user.nicknameWide, std::u16string(31, u'N'));
+    EXPECT_EQ(user.signature, std::string(63, 'S'));
 }
 
 // The handler posts heap copies to the login window; this window keeps them.
