@@ -1,9 +1,5 @@
 #include "app_fixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,40 +11,6 @@
 #include "config/user/user_files.h"
 
 namespace zv::testing {
-namespace {
-
-int BoundSocket(std::uint16_t& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    return fd;
-}
-
-}  // namespace
-
-Listener::Listener() {
-    fd_ = BoundSocket(port_);
-    ::listen(fd_, 16);
-}
-
-Listener::~Listener() { ::close(fd_); }
-
-int Listener::Accept(int timeoutMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return -1;
-    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-}
-
-std::uint16_t ClosedPort() {
-    std::uint16_t port = 0;
-    ::close(BoundSocket(port));
-    return port;
-}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

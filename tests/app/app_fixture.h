@@ -1,6 +1,6 @@
 #pragma once
 // A program directory in a temporary folder, an AppContext on the
-// deterministic loop with scripted dialogs, and small loopback helpers.
+// deterministic loop with scripted dialogs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,26 +15,9 @@
 #include "app/wnd_login.h"
 #include "platform/dialogs.h"
 #include "platform/test_loop.h"
+#include "tests/support/loopback.h"
 
 namespace zv::testing {
-
-// A listening TCP socket on 127.0.0.1 (connects complete, nothing answers).
-class Listener {
-public:
-    Listener();
-    ~Listener();
-    std::uint16_t port() const { return port_; }
-    int fd() const { return fd_; }
-    // Accepts one connection (waiting at most timeoutMs); -1 when none came.
-    int Accept(int timeoutMs);
-
-private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
-};
-
-// A port on 127.0.0.1 where nothing listens (connects are refused).
-std::uint16_t ClosedPort();
 
 // A unique empty folder, removed at destruction.
 class TempDir {

@@ -4,95 +4,35 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <arpa/inet.h>
 #include <cstring>
 #include <functional>
-#include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
-#include "net/caccclient_socket.h"
-#include "net/cacdef_process.h"
+#include "client_socket_fixture.h"
 #include "net/client_check.h"
 #include "platform/qt_loop.h"
 
 namespace zv {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-constexpr unsigned kSocketMessage = 6125;
-
-Bytes Packet(std::int32_t length, std::uint8_t fill) {
-    Bytes b(static_cast<std::size_t>(length), fill);
-    std::memcpy(b.data(), &length, 4);
-    return b;
-}
-
-class Handler final : public CACDefProcess {
-public:
-    explicit Handler(CACCClientSocket& s) : socket_(s) {}
-    void OnConnected() override { Note("connected"); }
-    void OnConnectFailed() override { Note("connect failed"); }
-    void OnClosed() override { End("closed"); }
-    void OnSocketError() override { Note("socket error"); }
-    void OnReceiveError() override { End("receive error"); }
-    int OnPacket(const std::uint8_t* p, int n, CACCClientSocket&) override {
-        packets.emplace_back(p, p + n);
-        return 0;
-    }
-
-    std::vector<std::string> events;
-    std::vector<Bytes> packets;
-    std::function<void()> onEnd;
-
-private:
-    void Note(const char* what) { events.push_back(std::string(what) + (socket_.IsOpen() ? " (open)" : " (closed)")); }
-    void End(const char* what) {
-        Note(what);
-        if (auto f = std::exchange(onEnd, nullptr)) f();
-    }
-    CACCClientSocket& socket_;
-};
-
-class Window final : public IWindowProc {
-public:
-    explicit Window(CACCClientSocket& s) : socket_(s) {}
-    LResult OnMessage(unsigned msg, WParam w, LParam l) override {
-        return msg == kSocketMessage ? socket_.OnSocketEvent(w, l) : 0;
-    }
-
-private:
-    CACCClientSocket& socket_;
-};
+using namespace zv::testing;
 
 int g_argc = 1;
 char g_arg0[] = "net_qt_tests";
 char* g_argv[] = {g_arg0, nullptr};
 
-class QtClientSocket : public ::testing::Test {
-protected:
-    void SetUp() override {
-        socket.SetHandler(&handler);
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-        ASSERT_EQ(0, listen(listener, 4));
-        socklen_t len = sizeof addr;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-    }
-    void TearDown() override {
-        socket.Close();
-        if (peer >= 0) close(peer);
-        if (listener >= 0) close(listener);
-    }
+// Made before the fixture's loop, as Qt wants its application first.
+struct QtApplication {
+    QCoreApplication app{g_argc, g_argv};
+};
 
+class QtClientSocket : protected QtApplication, public ClientSocketFixture<QtLoop> {
+protected:
     // Runs Qt's event loop until `done` holds (false after 5 s).
-    static bool RunUntil(const std::function<bool()>& done) {
+    bool RunUntil(const std::function<bool()>& done) override {
         QDeadlineTimer deadline(5000);
         while (!done()) {
             if (deadline.hasExpired()) return false;
@@ -105,29 +45,6 @@ protected:
         QDeadlineTimer deadline(50);
         while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
-    void ConnectAndAccept() {
-        const std::size_t before = handler.events.size();
-        ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
-        ASSERT_TRUE(RunUntil([&] { return handler.events.size() > before; }));
-        ASSERT_EQ(handler.events.back(), "connected (open)");
-        peer = accept(listener, nullptr, nullptr);
-        ASSERT_GE(peer, 0);
-    }
-    void PeerSends(const Bytes& b) { ASSERT_EQ(send(peer, b.data(), b.size(), 0), ssize_t(b.size())); }
-    void PeerCloses() {
-        close(peer);
-        peer = -1;
-    }
-
-    QCoreApplication app{g_argc, g_argv};
-    QtLoop loop;
-    CACCClientSocket socket{loop};
-    Handler handler{socket};
-    Window proc{socket};
-    WindowId window = loop.CreateWindow(proc);
-    int listener = -1;
-    int peer = -1;
-    std::uint16_t port = 0;
 };
 
 TEST_F(QtClientSocket, ConnectReadAndPeerCloseMidPacket) {
@@ -156,8 +73,7 @@ TEST_F(QtClientSocket, ConnectReadAndPeerCloseMidPacket) {
 }
 
 TEST_F(QtClientSocket, RefusedConnectIsASocketError) {
-    close(listener);
-    listener = -1;
+    listener.Close();
     ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
     ASSERT_TRUE(RunUntil([&] { return !handler.events.empty(); }));
     EXPECT_EQ(handler.events, std::vector<std::string>{"socket error (closed)"});
@@ -167,14 +83,11 @@ TEST_F(QtClientSocket, RefusedConnectIsASocketError) {
 
 TEST_F(QtClientSocket, ReconnectInsideTheEndCallIsWatchedAnew) {
     ConnectAndAccept();
-    handler.onEnd = [&] {
-        socket.Close();
-        socket.Connect(window, "127.0.0.1", port, kSocketMessage);
-    };
+    handler.ReconnectTo(window, port);
     PeerCloses();
     ASSERT_TRUE(RunUntil([&] { return handler.events.size() == 3; }));
     EXPECT_EQ(handler.events[2], "connected (open)");
-    peer = accept(listener, nullptr, nullptr);
+    peer = listener.Accept();
     PeerSends(Packet(20, 6));
     ASSERT_TRUE(RunUntil([&] { return handler.packets.size() == 1; }));
     EXPECT_EQ(handler.packets[0], Packet(20, 6));

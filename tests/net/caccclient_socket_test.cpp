@@ -1,18 +1,14 @@
 // The client socket against a real listener on 127.0.0.1, driven by the test loop.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cstring>
-#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
-#include "net/caccclient_socket.h"
-#include "net/cacdef_process.h"
+#include "client_socket_fixture.h"
 #include "net/client_check.h"
 #include "platform/socket_errors.h"
 #include "platform/test_loop.h"
@@ -20,103 +16,14 @@
 namespace zv {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-constexpr unsigned kSocketMessage = 6124;
+using namespace zv::testing;
 
-// Records each call with whether the socket was still open at that moment.
-class RecordingHandler final : public CACDefProcess {
-public:
-    explicit RecordingHandler(CACCClientSocket& s) : socket_(s) {}
-
-    void OnConnected() override { Note("connected"); }
-    void OnConnectFailed() override { Note("connect failed"); }
-    void OnClosed() override { End("closed"); }
-    void OnSocketError() override { Note("socket error"); }
-    void OnReceiveError() override { End("receive error"); }
-    int OnPacket(const std::uint8_t* p, int n, CACCClientSocket& s) override {
-        EXPECT_EQ(&s, &socket_);
-        packets.emplace_back(p, p + n);
-        if (closeOnPacket) s.Close();
-        return answer;
-    }
-    // Like an owner that moves to the next server from inside the end-of-connection call.
-    void ReconnectTo(WindowId window, std::uint16_t port) { reconnect = {window, port}; }
-
-    std::vector<std::string> events;
-    std::vector<Bytes> packets;
-    int answer = 0;
-    bool closeOnPacket = false;
-
-private:
-    void Note(const char* what) { events.push_back(std::string(what) + (socket_.IsOpen() ? " (open)" : " (closed)")); }
-    void End(const char* what) {
-        Note(what);
-        if (reconnect.second == 0) return;
-        socket_.Close();
-        socket_.Connect(reconnect.first, "127.0.0.1", reconnect.second, kSocketMessage);
-        reconnect = {};
-    }
-    std::pair<WindowId, std::uint16_t> reconnect{};
-    CACCClientSocket& socket_;
-};
-
-class SocketWindow final : public IWindowProc {
-public:
-    explicit SocketWindow(CACCClientSocket& s) : socket_(s) {}
-    LResult OnMessage(unsigned msg, WParam w, LParam l) override {
-        return msg == kSocketMessage ? socket_.OnSocketEvent(w, l) : 0;
-    }
-
-private:
-    CACCClientSocket& socket_;
-};
-
-class ClientSocket : public ::testing::Test {
+class ClientSocket : public ClientSocketFixture<TestLoop> {
 protected:
-    void SetUp() override {
-        socket.SetHandler(&handler);
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-        ASSERT_EQ(0, listen(listener, 4));
-        socklen_t len = sizeof addr;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-    }
-    void TearDown() override {
-        socket.Close();
-        if (peer >= 0) close(peer);
-        if (listener >= 0) close(listener);
-    }
-
-    // Connects and waits for OnConnected; the server side ends up in `peer`.
-    void ConnectAndAccept() {
-        ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
-        ASSERT_TRUE(WaitForEvents(1));
-        ASSERT_EQ(handler.events.back(), "connected (open)");
-        peer = accept(listener, nullptr, nullptr);
-        ASSERT_GE(peer, 0);
-    }
+    bool RunUntil(const std::function<bool()>& done) override { return loop.RunUntil(done); }
     bool WaitForEvents(std::size_t n) {
         return loop.RunUntil([&] { return handler.events.size() >= n; });
     }
-    void PeerSends(const Bytes& b) { ASSERT_EQ(send(peer, b.data(), b.size(), 0), ssize_t(b.size())); }
-    static Bytes Packet(std::int32_t length, std::uint8_t fill) {
-        Bytes b(static_cast<std::size_t>(length), fill);
-        std::memcpy(b.data(), &length, 4);
-        return b;
-    }
-
-    TestLoop loop;
-    CACCClientSocket socket{loop};
-    RecordingHandler handler{socket};
-    SocketWindow proc{socket};
-    WindowId window = loop.CreateWindow(proc);
-    int listener = -1;
-    int peer = -1;
-    std::uint16_t port = 0;
 };
 
 TEST_F(ClientSocket, StartsClosedAndSendWithoutSocketIsMinusOne) {
@@ -158,8 +65,7 @@ TEST_F(ClientSocket, ConnectOnAnOpenSocketChangesNothing) {
 }
 
 TEST_F(ClientSocket, RefusedConnectIsASocketErrorWithTheSocketClosed) {
-    close(listener);  // nothing listens on the port now
-    listener = -1;
+    listener.Close();  // nothing listens on the port now
     ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));
     ASSERT_TRUE(WaitForEvents(1));
     EXPECT_EQ(handler.events, std::vector<std::string>{"socket error (closed)"});
@@ -173,7 +79,7 @@ TEST_F(ClientSocket, HostNameIsNotLookedUpAndTheConnectFails) {
     const std::string& e = handler.events[0];
     EXPECT_TRUE(e == "socket error (closed)" || e == "connect failed (closed)") << e;
     EXPECT_FALSE(socket.IsOpen());
-    pollfd waiting{listener, POLLIN, 0};
+    pollfd waiting{listener.fd(), POLLIN, 0};
     EXPECT_EQ(poll(&waiting, 1, 0), 0) << "nothing reached the listener";
 }
 
@@ -184,8 +90,7 @@ TEST_F(ClientSocket, PeerCloseIsSeenAsClosedOrReceiveError) {
         handler.packets.clear();
         ConnectAndAccept();
         if (withData) PeerSends(Packet(20, 3));
-        close(peer);
-        peer = -1;
+        PeerCloses();
         ASSERT_TRUE(WaitForEvents(2));
         const std::string& e = handler.events[1];
         EXPECT_TRUE(e == "closed (open)" || e == "receive error (open)") << e;
@@ -200,8 +105,7 @@ TEST_F(ClientSocket, SendAfterThePeerResetReturnsTheErrorCode) {
     ConnectAndAccept();
     linger hard{1, 0};  // close with a reset
     setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-    close(peer);
-    peer = -1;
+    PeerCloses();
     int result = 0;
     for (int i = 0; i < 100 && result == 0; ++i) result = socket.Send("abcd", 4);
     EXPECT_TRUE(result == int(WSAECONNRESET) || result == int(WSAESHUTDOWN)) << result;
@@ -213,8 +117,7 @@ TEST_F(ClientSocket, PeerClosingMidPacketDeliversOnlyWholePackets) {
     Bytes stream = whole;
     stream.insert(stream.end(), cut.begin(), cut.begin() + 77);
     PeerSends(stream);
-    close(peer);
-    peer = -1;
+    PeerCloses();
     ASSERT_TRUE(WaitForEvents(2));
     EXPECT_TRUE(handler.events[1] == "closed (open)" || handler.events[1] == "receive error (open)")
         << handler.events[1];
@@ -232,17 +135,15 @@ TEST_F(ClientSocket, OwnerReconnectingInsideTheEndCallKeepsTheNewConnection) {
         ConnectAndAccept();
         handler.ReconnectTo(window, port);
         if (withData) PeerSends(Packet(12, 1));
-        close(peer);
-        peer = -1;
+        PeerCloses();
         ASSERT_TRUE(WaitForEvents(3)) << "the new connection completes";
         EXPECT_EQ(handler.events[2], "connected (open)");
         EXPECT_TRUE(socket.IsOpen());
-        peer = accept(listener, nullptr, nullptr);
+        peer = listener.Accept();
         PeerSends(Packet(16, 8));
         ASSERT_TRUE(loop.RunUntil([&] { return !handler.packets.empty() && handler.packets.back() == Packet(16, 8); }));
         socket.Close();
-        close(peer);
-        peer = -1;
+        PeerCloses();
     }
 }
 
@@ -297,8 +198,7 @@ TEST_F(ClientSocket, EventWordDecidesTheHandlerCallAndItsOrder) {
         EXPECT_EQ(socket.OnSocketEvent(WParam(socket.handle()), MakeSocketEvent(c.kind, c.error)), c.result);
         EXPECT_EQ(handler.events, std::vector<std::string>{c.event});
         EXPECT_FALSE(socket.IsOpen());
-        close(peer);
-        peer = -1;
+        PeerCloses();
     }
 }
 
@@ -325,8 +225,7 @@ TEST_F(ClientSocket, NewConnectionStartsWithAnEmptyBuffer) {
     PeerSends(Bytes(half.begin(), half.begin() + 20));
     loop.PollSockets(50);
     socket.Close();
-    close(peer);
-    peer = -1;
+    PeerCloses();
     handler.events.clear();
     ConnectAndAccept();
     PeerSends(Packet(24, 5));

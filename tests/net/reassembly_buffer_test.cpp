@@ -3,12 +3,12 @@
 
 #include <cstring>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 #include "net/reassembly_buffer.h"
+#include "tests/support/loopback.h"
 
 namespace zv {
 namespace {
@@ -133,20 +133,13 @@ TEST_F(Reassembly, FeedTakesNoMoreThanTheFreeSpace) {
 
 // A connected TCP pair on 127.0.0.1; fds[0] non-blocking with a large receive buffer.
 void LoopbackPair(int (&fds)[2]) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-    ASSERT_EQ(0, listen(listener, 1));
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const testing::Listener listener(1);
+    ASSERT_TRUE(listener.ok());
     fds[0] = socket(AF_INET, SOCK_STREAM, 0);
     int size = 1 << 20;
     setsockopt(fds[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    ASSERT_EQ(0, connect(fds[0], reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-    fds[1] = accept(listener, nullptr, nullptr);
-    close(listener);
+    ASSERT_EQ(0, connect(fds[0], listener.address(), listener.kAddressSize));
+    fds[1] = listener.Accept();
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <vector>
+
+#include "tests/support/loopback.h"
 
 namespace zv {
 namespace {
@@ -66,18 +66,11 @@ TEST(QtLoop, SocketEventsReachTheWindow) {
     QCoreApplication app(g_argc, g_argv);
     QtLoop loop;
     Window w(loop);
-    int l = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(l, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(l, reinterpret_cast<sockaddr*>(&addr), &len);
-    listen(l, 1);
+    testing::Listener l(1);
     w.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    connect(w.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    connect(w.fd, l.address(), l.kAddressSize);
     loop.WatchSocket(w.fd, w.self, 6124, true);
-    int peer = accept(l, nullptr, nullptr);
+    int peer = l.Accept();
     ASSERT_EQ(write(peer, "hello", 5), 5);
     close(peer);
     app.exec();
@@ -87,7 +80,6 @@ TEST(QtLoop, SocketEventsReachTheWindow) {
     EXPECT_EQ(SocketEventKindOf(w.socketEvents[2]), FD_CLOSE);
     loop.UnwatchSocket(w.fd);
     close(w.fd);
-    close(l);
 }
 
 TEST(QtLoop, QueuedSocketEventDiesWithItsSocket) {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/socket_errors.h"
+#include "tests/support/loopback.h"
 
 namespace zv {
 namespace {
@@ -19,28 +18,15 @@ std::optional<LParam> PollOnce(SocketWatch& w, int ms = 1000) {
     return w.Translate(p.revents);
 }
 
-int Listener(sockaddr_in& addr) {
-    int l = socket(AF_INET, SOCK_STREAM, 0);
-    addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(l, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(l, reinterpret_cast<sockaddr*>(&addr), &len);
-    listen(l, 4);
-    return l;
-}
-
-int StartConnect(const sockaddr_in& addr) {
+int StartConnect(const testing::Listener& l) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    connect(fd, l.address(), l.kAddressSize);
     return fd;
 }
 
 TEST(SocketWatch, ConnectThenDataThenOrderlyClose) {
-    sockaddr_in addr;
-    int l = Listener(addr);
-    int fd = StartConnect(addr);
+    testing::Listener l;
+    int fd = StartConnect(l);
     SocketWatch w{fd, 1, 6124, true, false};
 
     auto ev = PollOnce(w);
@@ -48,7 +34,7 @@ TEST(SocketWatch, ConnectThenDataThenOrderlyClose) {
     EXPECT_EQ(SocketEventKindOf(*ev), FD_CONNECT);
     EXPECT_EQ(SocketEventErrorOf(*ev), 0u);
 
-    int peer = accept(l, nullptr, nullptr);
+    int peer = l.Accept();
     write(peer, "abc", 3);
     close(peer);  // data and the close are both pending: data is reported first
     ev = PollOnce(w);
@@ -62,14 +48,12 @@ TEST(SocketWatch, ConnectThenDataThenOrderlyClose) {
     EXPECT_EQ(SocketEventErrorOf(*ev), 0u);
     EXPECT_EQ(w.PollEvents(), 0) << "nothing more after a close";
     close(fd);
-    close(l);
 }
 
 TEST(SocketWatch, RefusedConnectCarriesTheRefusalCode) {
-    sockaddr_in addr;
-    int l = Listener(addr);
-    close(l);  // the port is now closed
-    int fd = StartConnect(addr);
+    testing::Listener l;
+    l.Close();  // the port is now closed
+    int fd = StartConnect(l);
     SocketWatch w{fd, 1, 6124, true, false};
     auto ev = PollOnce(w);
     ASSERT_TRUE(ev);
@@ -79,12 +63,11 @@ TEST(SocketWatch, RefusedConnectCarriesTheRefusalCode) {
 }
 
 TEST(SocketWatch, ResetByPeerIsACloseWithError) {
-    sockaddr_in addr;
-    int l = Listener(addr);
-    int fd = StartConnect(addr);
+    testing::Listener l;
+    int fd = StartConnect(l);
     SocketWatch w{fd, 1, 6124, true, false};
     ASSERT_TRUE(PollOnce(w));
-    int peer = accept(l, nullptr, nullptr);
+    int peer = l.Accept();
     linger lg{1, 0};
     setsockopt(peer, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
     close(peer);  // RST
@@ -93,7 +76,6 @@ TEST(SocketWatch, ResetByPeerIsACloseWithError) {
     EXPECT_EQ(SocketEventKindOf(*ev), FD_CLOSE);
     EXPECT_EQ(SocketEventErrorOf(*ev), WSAECONNRESET);
     close(fd);
-    close(l);
 }
 
 TEST(SocketErrors, ErrnoMapsToTheClassicCodes) {
