@@ -13,7 +13,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/skingen/skin_paint.h"
+
 namespace {
+
+using zv::skingen::NewImage;
+using zv::skingen::Prepare;
 
 enum class Shape { kCircle, kRounded, kShield, kHexagon, kStar, kCrown };
 
@@ -78,11 +83,9 @@ QPainterPath ShapePath(Shape shape, QRectF r) {
 }
 
 QImage Draw(const Badge& b, int size, bool shine) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = NewImage(size, size);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+    Prepare(p);
     const QRectF r(0.5, 0.5, size - 1.0, size - 1.0);
     const QPainterPath path = ShapePath(b.shape, r);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -119,10 +122,9 @@ bool Save(const QImage& img, const QString& path) {
 
 // Chat-line pictures drawn from shapes rather than letters.
 QImage LineIcon(const QString& name) {
-    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = NewImage(16, 16);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Prepare(p);
     auto disc = [&](QColor c) {
         p.setPen(Qt::NoPen);
         p.setBrush(c);
@@ -186,10 +188,9 @@ QImage LineIcon(const QString& name) {
 }
 
 QImage ProgramIcon(int size) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = NewImage(size, size);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    Prepare(p);
     const QRectF r(0, 0, size, size);
     QLinearGradient g(r.topLeft(), r.bottomRight());
     g.setColorAt(0, QColor("#8E2DE2"));

@@ -34,15 +34,6 @@ QImage WindowBackground() {
     return image;
 }
 
-QImage BottomBar() {
-    QImage image = NewImage(64, 48);
-    QPainter p(&image);
-    p.fillRect(image.rect(), palette::kPanel);
-    p.setPen(palette::kPanelDark);
-    p.drawLine(0, 0, 63, 0);
-    return image;
-}
-
 QImage HintBar() {
     QImage image = NewImage(64, 28);
     QPainter p(&image);
@@ -57,14 +48,7 @@ QImage EditFrame(bool focused) {
     QImage image = NewImage(48, 28);
     QPainter p(&image);
     Prepare(p);
-    p.setPen(focused ? palette::kBrandLight : palette::kBorder);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 47, 27), 3, 3);
-    if (focused) {
-        p.setPen(QColor(0x4A, 0x8D, 0xFF, 50));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1.5, 1.5, 45, 25), 2, 2);
-    }
+    PaintEditFrame(p, QRectF(0.5, 0.5, 47, 27), 3, focused);
     return image;
 }
 
@@ -72,9 +56,7 @@ QImage ComboFrame() {
     QImage image = NewImage(96, 28);
     QPainter p(&image);
     Prepare(p);
-    p.setPen(palette::kBorder);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 95, 27), 3, 3);
+    PaintEditFrame(p, QRectF(0.5, 0.5, 95, 27), 3, false);
     p.setPen(QPen(palette::kTextSoft, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(79, 12), QPointF(83, 16), QPointF(87, 12)}));
     return image;
@@ -83,20 +65,14 @@ QImage ComboFrame() {
 // Page buttons of settings windows, grouped: off states, then "on" states.
 QImage PageButtons() {
     const int w = 120, h = 36;
-    QImage image = NewImage(w * 8, h);
-    QPainter p(&image);
-    Prepare(p);
-    for (int i = 0; i < 8; ++i) {
-        const QRectF r(w * i, 0, w, h);
-        const int s = i % 4;
-        if (i >= 4) {
+    return SliceStrip(w, h, 8, [](QPainter& p, const QRectF& r, int s, bool on) {
+        if (on) {
             p.fillRect(r, Qt::white);
             p.fillRect(QRectF(r.left(), r.top() + 8, 3, h - 16), palette::kBrand);
         } else if (s == 1 || s == 2) {
             p.fillRect(r, s == 1 ? QColor(0xE4, 0xEC, 0xF8) : QColor(0xD8, 0xE3, 0xF4));
         }
-    }
-    return image;
+    });
 }
 
 QImage SliderPart(bool fill) {
@@ -137,7 +113,7 @@ QImage SmallIcons() {
 
 void AddCommonImages(SkinCatalog& c) {
     c.AddWhole(kList, "common/caption.png", CaptionBar(), 20001);
-    c.AddWhole(kList, "common/bottombar.png", BottomBar(), 20002);
+    c.AddWhole(kList, "common/bottombar.png", PanelBar(64, 48, palette::kPanel, palette::kPanel, palette::kPanelDark, Edge::Top), 20002);
     c.AddWhole(kList, "common/hintbar.png", HintBar(), 20003);
     c.AddWhole(kList, "common/windowbg.png", WindowBackground(), 20004);
     c.AddWhole(kList, "common/btn_ok.png", ButtonStrip(76, 28, ButtonKind::Primary), 20005);

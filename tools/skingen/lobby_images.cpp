@@ -16,20 +16,6 @@ const std::string kList = "lobby/lobbywndskin.conf";
 constexpr int kHeaderW = 480, kHeaderH = 80;
 constexpr int kTabW = 96, kTabH = 34;
 
-void PaintLogoMark(QPainter& p, const QRectF& r) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 235));
-    p.drawRoundedRect(r, r.width() / 4, r.width() / 4);
-    QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, palette::kBrandLight);
-    g.setColorAt(1, palette::kViolet);
-    p.setBrush(g);
-    const QPointF m = r.center();
-    const qreal s = r.width() * 0.22;
-    p.drawPolygon(QPolygonF({QPointF(m.x() - s * 0.8, m.y() - s * 1.1), QPointF(m.x() + s * 1.2, m.y()),
-                             QPointF(m.x() - s * 0.8, m.y() + s * 1.1)}));
-}
-
 // Drawn as three slices: the logo and title sit in the left cap (260 px), the
 // plain gradient column stretches, the right cap is 8 px. The page tabs stand
 // on its lower edge (y 46..80).
@@ -47,7 +33,7 @@ QImage Header() {
     p.setBrush(QColor(255, 255, 255, 18));
     p.drawEllipse(QPointF(230, 4), 46, 46);
     p.drawEllipse(QPointF(40, 84), 70, 34);
-    PaintLogoMark(p, QRectF(14, 9, 28, 28));
+    PaintLogo(p, QRectF(14, 9, 28, 28));
     p.setPen(Qt::white);
     p.setFont(SkinFont(18, true));
     p.drawText(QRectF(50, 8, 140, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Zorvik娱乐"));
@@ -60,15 +46,9 @@ QImage Header() {
 // Page tabs on the header's lower edge, grouped: white captions off, a white
 // tab with blue text when on.
 QImage PageTab(Icon icon, const QString& caption) {
-    QImage image = NewImage(kTabW * 8, kTabH);
-    QPainter p(&image);
-    Prepare(p);
     const QFont font = SkinFont(13, true);
     const qreal textW = QFontMetricsF(font).horizontalAdvance(caption);
-    for (int i = 0; i < 8; ++i) {
-        const int s = i % 4;
-        const bool on = i >= 4;
-        const QRectF r(kTabW * i, 0, kTabW, kTabH);
+    return SliceStrip(kTabW, kTabH, 8, [&](QPainter& p, const QRectF& r, int s, bool on) {
         QPainterPath tab;
         tab.addRoundedRect(r.adjusted(2, 2, -2, 8), 6, 6);  // rounded top: the bottom runs off the picture
         if (on) p.fillPath(tab, s == 3 ? QColor(0xE8, 0xEE, 0xF7) : QColor(Qt::white));
@@ -81,8 +61,7 @@ QImage PageTab(Icon icon, const QString& caption) {
         p.setFont(font);
         p.setPen(ink);
         p.drawText(QRectF(left + 21, r.top() + 1 + dy, textW + 2, kTabH), Qt::AlignLeft | Qt::AlignVCenter, caption);
-    }
-    return image;
+    });
 }
 
 // A ring drawn over the round head picture.
@@ -93,15 +72,6 @@ QImage AvatarFrame() {
     p.setPen(QPen(QColor(255, 255, 255, 235), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(1, 1, 34, 34));
-    return image;
-}
-
-QImage StatusBar() {
-    QImage image = NewImage(64, 28);
-    QPainter p(&image);
-    p.fillRect(image.rect(), palette::kPanel);
-    p.setPen(palette::kBorder);
-    p.drawLine(0, 0, 63, 0);
     return image;
 }
 
@@ -152,7 +122,7 @@ void AddLobbyImages(SkinCatalog& c) {
     c.AddWhole(kList, "lobby/btn_usermenu.png", IconButtonStrip(18, 18, {.icon = Icon::ChevronDown, .surface = Surface::Dark}), 11035);
     c.AddWhole(kList, "lobby/btn_backroom.png",
                LabelledButtonStrip(92, 26, ButtonKind::Ghost, Icon::Door, QStringLiteral("返回房间"), 13), 11036);
-    c.AddWhole(kList, "lobby/status.png", StatusBar(), 11040);
+    c.AddWhole(kList, "lobby/status.png", PanelBar(64, 28, palette::kPanel, palette::kPanel, palette::kBorder, Edge::Top), 11040);
     c.AddWhole(kList, "lobby/btn_netline.png",
                LabelledButtonStrip(84, 22, ButtonKind::Secondary, Icon::Signal, QStringLiteral("网络选择"), 11), 11043);
     c.AddWhole(kList, "lobby/btn_vip.png", LabelledButtonStrip(88, 26, ButtonKind::Accent, Icon::Crown, QStringLiteral("开通VIP"), 13), 11044);

@@ -14,21 +14,6 @@ namespace {
 const std::string kList = "login/loginskin.conf";
 constexpr int kWidth = 347, kHeight = 270, kBanner = 100, kFrames = 24;
 
-void PaintLogo(QPainter& p, const QRectF& r) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 235));
-    p.drawRoundedRect(r, 10, 10);
-    // A play mark inside a speech bubble: live video and chat.
-    QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, palette::kBrandLight);
-    g.setColorAt(1, palette::kViolet);
-    p.setBrush(g);
-    const QPointF m = r.center();
-    const qreal s = r.width() * 0.22;
-    p.drawPolygon(QPolygonF({QPointF(m.x() - s * 0.8, m.y() - s * 1.1), QPointF(m.x() + s * 1.2, m.y()),
-                             QPointF(m.x() - s * 0.8, m.y() + s * 1.1)}));
-}
-
 QImage Background() {
     QImage image = NewImage(kWidth, kHeight);
     QPainter p(&image);
@@ -107,14 +92,7 @@ QImage IconEdit(Icon icon, bool focused) {
     QImage image = NewImage(w, h);
     QPainter p(&image);
     Prepare(p);
-    p.setPen(focused ? palette::kBrandLight : palette::kBorder);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 4, 4);
-    if (focused) {
-        p.setPen(QColor(0x4A, 0x8D, 0xFF, 50));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), 3, 3);
-    }
+    PaintEditFrame(p, QRectF(0.5, 0.5, w - 1, h - 1), 4, focused);
     PaintIcon(p, QRectF(8, 7, 16, 16), icon, focused ? palette::kBrand : palette::kTextSoft, 1.4);
     p.setPen(palette::kPanelDark);
     p.drawLine(QPointF(31.5, 7), QPointF(31.5, 23));
@@ -126,9 +104,7 @@ QImage PlatformFrame() {
     QImage image = NewImage(w, h);
     QPainter p(&image);
     Prepare(p);
-    p.setPen(palette::kBorder);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
+    PaintEditFrame(p, QRectF(0.5, 0.5, w - 1, h - 1), 3, false);
     p.setPen(QPen(palette::kTextSoft, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(w - 14, 9), QPointF(w - 10.5, 12.5), QPointF(w - 7, 9)}));
     return image;

@@ -10,26 +10,12 @@ namespace {
 
 const std::string kList = "room/roomskin.conf";
 
-QImage PaneHeader() {
-    QImage image = NewImage(64, 30);
-    QPainter p(&image);
-    FillVertical(p, QRectF(0, 0, 64, 30), Qt::white, palette::kPanel);
-    p.setPen(palette::kBorder);
-    p.drawLine(0, 29, 63, 29);
-    return image;
-}
-
 // Tabs of the panes (user list, gift groups, game groups), grouped: the "on"
 // tab is white with a blue underline; the caption is drawn by the button.
 QImage Tabs() {
     const int w = 80, h = 28;
-    QImage image = NewImage(w * 8, h);
-    QPainter p(&image);
-    Prepare(p);
-    for (int i = 0; i < 8; ++i) {
-        const QRectF r(w * i, 0, w, h);
-        const int s = i % 4;
-        if (i >= 4) {
+    return SliceStrip(w, h, 8, [](QPainter& p, const QRectF& r, int s, bool on) {
+        if (on) {
             p.fillRect(r, Qt::white);
             p.fillRect(QRectF(r.left() + 12, h - 3, w - 24, 3), s == 3 ? palette::kDisabled : palette::kBrand);
         } else if (s == 1 || s == 2) {
@@ -37,18 +23,18 @@ QImage Tabs() {
         }
         p.setPen(palette::kPanelDark);
         p.drawLine(QPointF(r.right() - 0.5, 7), QPointF(r.right() - 0.5, h - 7));
-    }
-    return image;
+    });
 }
 
-QImage MicMark() {
+// A white icon on a green disc of 16 x 16.
+QImage GreenMark(Icon icon, const QRectF& iconBox, qreal stroke) {
     QImage image = NewImage(16, 16);
     QPainter p(&image);
     Prepare(p);
     p.setPen(Qt::NoPen);
     p.setBrush(palette::kOk);
     p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    PaintIcon(p, QRectF(2, 2, 12, 12), Icon::Mic, Qt::white, 1.3);
+    PaintIcon(p, iconBox, icon, Qt::white, stroke);
     return image;
 }
 
@@ -88,13 +74,8 @@ QImage ChannelIcons() {
 
 // A pill that stays tinted while on (the whisper box); its caption is drawn by the button.
 QImage PillToggle(int w, int h) {
-    QImage image = NewImage(w * 8, h);
-    QPainter p(&image);
-    Prepare(p);
-    for (int i = 0; i < 8; ++i) {
-        const int s = i % 4;
-        const bool on = i >= 4;
-        const QRectF r = QRectF(w * i, 0, w, h).adjusted(0.5, 0.5, -0.5, -0.5);
+    return SliceStrip(w, h, 8, [&](QPainter& p, const QRectF& slice, int s, bool on) {
+        const QRectF r = slice.adjusted(0.5, 0.5, -0.5, -0.5);
         QColor fill = on ? QColor(0xE2, 0xEC, 0xFD) : Qt::white;
         QColor border = on || s == 1 || s == 2 ? palette::kBrandLight : palette::kBorder;
         if (s == 2) fill = fill.darker(104);
@@ -102,8 +83,7 @@ QImage PillToggle(int w, int h) {
         p.setPen(border);
         p.setBrush(fill);
         p.drawRoundedRect(r, h / 2.0, h / 2.0);
-    }
-    return image;
+    });
 }
 
 QImage TipBar() {
@@ -119,25 +99,19 @@ QImage TipBar() {
 
 // Gift cells, grouped: off states, then the selected ("on") states.
 QImage GiftSliceEntries() {
-    const int w = 56, h = 64;
-    QImage image = NewImage(w * 8, h);
-    QPainter p(&image);
-    Prepare(p);
-    for (int i = 0; i < 8; ++i) {
-        const int s = i % 4;
-        const QRectF r = QRectF(w * i, 0, w, h).adjusted(1.5, 1.5, -1.5, -1.5);
-        if (i >= 4) {
+    return SliceStrip(56, 64, 8, [](QPainter& p, const QRectF& slice, int s, bool on) {
+        const QRectF r = slice.adjusted(1.5, 1.5, -1.5, -1.5);
+        if (on) {
             p.setPen(QPen(palette::kAccent, 1.5));
             p.setBrush(QColor(0xFF, 0xF3, 0xEA));
         } else if (s == 1 || s == 2) {
             p.setPen(QPen(QColor(0xF6, 0xC0, 0x9A), 1));
             p.setBrush(s == 1 ? QColor(0xFF, 0xF9, 0xF4) : QColor(0xFF, 0xF1, 0xE6));
         } else {
-            continue;
+            return;
         }
         p.drawRoundedRect(r, 6, 6);
-    }
-    return image;
+    });
 }
 
 // The runway behind the scrolling big-gift line: a gift badge as the left cap
@@ -170,19 +144,8 @@ QImage GameCell(bool highlighted) {
     return image;
 }
 
-QImage TipIcon() {
-    QImage tip = NewImage(16, 16);
-    QPainter p(&tip);
-    Prepare(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette::kOk);
-    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    PaintIcon(p, QRectF(0, 0, 16, 16), Icon::Info, Qt::white, 1.5);
-    return tip;
-}
-
 void AddPaneImages(SkinCatalog& c) {
-    c.AddWhole(kList, "room/pane_header.png", PaneHeader(), 3002);
+    c.AddWhole(kList, "room/pane_header.png", PanelBar(64, 30, Qt::white, palette::kPanel, palette::kBorder, Edge::Bottom), 3002);
     // The game groups of gameGroup.dat name their tab pictures 1 and 2: the same tabs.
     const QImage tabs = Tabs();
     c.Add(kList, "room/tabs.png", tabs, {{3003, tabs.rect()}, {1, tabs.rect()}, {2, tabs.rect()}});
@@ -192,7 +155,7 @@ void AddPaneImages(SkinCatalog& c) {
 }
 
 void AddUserListImages(SkinCatalog& c) {
-    c.AddWhole(kList, "room/list_mic.png", MicMark(), 3501);
+    c.AddWhole(kList, "room/list_mic.png", GreenMark(Icon::Mic, QRectF(2, 2, 12, 12), 1.3), 3501);
     c.AddWhole(kList, "room/list_selected.png", RowBackground(true), 3502);
     c.AddWhole(kList, "room/list_hover.png", RowBackground(false), 3503);
     c.Add(kList, "room/list_chevrons.png", Chevrons(), SliceEntries(3504, 12, 12, 2));
@@ -233,7 +196,7 @@ void AddRoomImages(SkinCatalog& c) {
     AddChatInputImages(c);
     AddGiftAndGameImages(c);
     AddRoomMediaImages(c);
-    c.AddFile("room/ts.png", TipIcon());
+    c.AddFile("room/ts.png", GreenMark(Icon::Info, QRectF(0, 0, 16, 16), 1.5));
 }
 
 }  // namespace zv::skingen

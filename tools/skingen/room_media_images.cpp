@@ -31,15 +31,6 @@ QImage HeadFrame() {
     return image;
 }
 
-QImage MediaBarBackground() {
-    QImage image = NewImage(64, 48);
-    QPainter p(&image);
-    FillVertical(p, QRectF(0, 0, 64, 48), Qt::white, palette::kPanel);
-    p.setPen(palette::kBorder);
-    p.drawLine(0, 0, 63, 0);
-    return image;
-}
-
 // Signal bars: slice 0 no measurement yet, then the latency bands the
 // indicator is set to (state 2: 200 ms or more, 4: above 100, 8: above 60,
 // 16: good); slices 5..7 repeat "good".
@@ -102,7 +93,7 @@ QImage MediaTool(IconButton b) { return IconButtonStrip(kToolSide, kToolSide, b)
 
 void AddRoomMediaImages(SkinCatalog& c) {
     c.AddWhole(kList, "room/head_frame.png", HeadFrame(), 3059);
-    c.AddWhole(kList, "room/mediabar.png", MediaBarBackground(), 3060);
+    c.AddWhole(kList, "room/mediabar.png", PanelBar(64, 48, Qt::white, palette::kPanel, palette::kBorder, Edge::Top), 3060);
     c.AddWhole(kList, "room/btn_audio.png", MediaTool({.icon = Icon::Sliders}), 3061);
     // Two-state: "on" is muted.
     c.AddWhole(kList, "room/btn_mic.png",

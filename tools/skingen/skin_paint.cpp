@@ -26,22 +26,69 @@ QFont SkinFont(int pixelSize, bool bold) {
     return font;
 }
 
-void FillVertical(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, qreal radius) {
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, top);
-    g.setColorAt(1, bottom);
+namespace {
+
+void FillLinear(QPainter& p, const QRectF& r, const QPointF& end, const QColor& from, const QColor& to, qreal radius) {
+    QLinearGradient g(r.topLeft(), end);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(r, radius, radius);
 }
 
+}  // namespace
+
+void FillVertical(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom, qreal radius) {
+    FillLinear(p, r, r.bottomLeft(), top, bottom, radius);
+}
+
 void FillHorizontal(QPainter& p, const QRectF& r, const QColor& left, const QColor& right, qreal radius) {
-    QLinearGradient g(r.topLeft(), r.topRight());
-    g.setColorAt(0, left);
-    g.setColorAt(1, right);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
+    FillLinear(p, r, r.topRight(), left, right, radius);
+}
+
+QImage SliceStrip(int w, int h, int slices, const PaintSlice& paint) {
+    QImage image = NewImage(w * slices, h);
+    QPainter p(&image);
+    Prepare(p);
+    for (int i = 0; i < slices; ++i) paint(p, QRectF(w * i, 0, w, h), i % 4, i >= 4);
+    return image;
+}
+
+QImage PanelBar(int w, int h, const QColor& top, const QColor& bottom, const QColor& line, Edge lineAt) {
+    QImage image = NewImage(w, h);
+    QPainter p(&image);
+    FillVertical(p, QRectF(0, 0, w, h), top, bottom);
+    p.setPen(line);
+    const int y = lineAt == Edge::Top ? 0 : h - 1;
+    p.drawLine(0, y, w - 1, y);
+    return image;
+}
+
+void PaintEditFrame(QPainter& p, const QRectF& r, qreal radius, bool focused) {
+    p.setPen(focused ? palette::kBrandLight : palette::kBorder);
+    p.setBrush(Qt::white);
     p.drawRoundedRect(r, radius, radius);
+    if (focused) {
+        p.setPen(QColor(0x4A, 0x8D, 0xFF, 50));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+}
+
+void PaintLogo(QPainter& p, const QRectF& r) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(r, r.width() / 4, r.width() / 4);
+    // A play mark inside a speech bubble: live video and chat.
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, palette::kBrandLight);
+    g.setColorAt(1, palette::kViolet);
+    p.setBrush(g);
+    const QPointF m = r.center();
+    const qreal s = r.width() * 0.22;
+    p.drawPolygon(QPolygonF({QPointF(m.x() - s * 0.8, m.y() - s * 1.1), QPointF(m.x() + s * 1.2, m.y()),
+                             QPointF(m.x() - s * 0.8, m.y() + s * 1.1)}));
 }
 
 namespace {
@@ -111,30 +158,20 @@ void PaintButtonFace(QPainter& p, const QRectF& r, ButtonKind kind, int state, q
 }
 
 QImage ButtonStrip(int w, int h, ButtonKind kind, const QString& caption, qreal radius) {
-    QImage image = NewImage(w * 4, h);
-    QPainter p(&image);
-    Prepare(p);
-    for (int s = 0; s < 4; ++s) {
-        const QRectF r(w * s, 0, w, h);
+    return SliceStrip(w, h, 4, [&](QPainter& p, const QRectF& r, int s, bool) {
         PaintButtonFace(p, r, kind, s, radius);
         if (!caption.isEmpty()) {
             p.setFont(SkinFont(h >= 32 ? 15 : 13, h >= 32));
             p.setPen(FaceOf(kind, s).text);
             p.drawText(r.translated(0, s == 2 ? 1 : 0).adjusted(0, 0, 0, -1), Qt::AlignCenter, caption);
         }
-    }
-    return image;
+    });
 }
 
 QImage CheckStrip(int size, bool radio) {
     using namespace palette;
-    QImage image = NewImage(size * 8, size);
-    QPainter p(&image);
-    Prepare(p);
-    for (int i = 0; i < 8; ++i) {
-        const int state = i % 4;
-        const bool on = i >= 4;
-        const QRectF box = QRectF(size * i, 0, size, size).adjusted(1, 1, -1, -1);
+    return SliceStrip(size, size, 8, [&](QPainter& p, const QRectF& slice, int state, bool on) {
+        const QRectF box = slice.adjusted(1, 1, -1, -1);
         const bool disabled = state == 3;
         QColor border = disabled ? QColor(0xD8, 0xDE, 0xE6) : state == 0 ? QColor(0xA9, 0xB6, 0xC8) : kBrandLight;
         QColor fill = disabled ? QColor(0xF1, 0xF3, 0xF6) : state == 2 ? QColor(0xE3, 0xEC, 0xFA) : Qt::white;
@@ -149,7 +186,7 @@ QImage CheckStrip(int size, bool radio) {
         p.setBrush(fill);
         if (radio) p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
         else p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        if (!on) continue;
+        if (!on) return;
         if (radio) {
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::white);
@@ -164,8 +201,7 @@ QImage CheckStrip(int size, bool radio) {
             p.setBrush(Qt::NoBrush);
             p.drawPath(tick);
         }
-    }
-    return image;
+    });
 }
 
 namespace {
@@ -205,12 +241,8 @@ void PaintGlyph(QPainter& p, const QRectF& r, Glyph glyph, const QColor& c) {
 }  // namespace
 
 QImage GlyphStrip(int w, int h, Glyph glyph, bool light) {
-    QImage image = NewImage(w * 4, h);
-    QPainter p(&image);
-    Prepare(p);
     const QColor base = light ? QColor(255, 255, 255, 235) : palette::kTextSoft;
-    for (int s = 0; s < 4; ++s) {
-        const QRectF r(w * s, 0, w, h);
+    return SliceStrip(w, h, 4, [&](QPainter& p, const QRectF& r, int s, bool) {
         QColor c = base;
         if (s == 1 || s == 2) {
             QColor bg = glyph == Glyph::Close ? palette::kDanger : light ? QColor(255, 255, 255, 50) : QColor(0, 0, 0, 20);
@@ -222,8 +254,7 @@ QImage GlyphStrip(int w, int h, Glyph glyph, bool light) {
         }
         if (s == 3) c.setAlpha(90);
         PaintGlyph(p, r, glyph, c);
-    }
-    return image;
+    });
 }
 
 void PaintIcon(QPainter& p, const QRectF& box, Icon icon, const QColor& c, qreal stroke) {
@@ -501,24 +532,16 @@ void PaintIconFace(QPainter& p, const QRectF& r, const IconButton& b, int state,
 }  // namespace
 
 QImage IconButtonStrip(int w, int h, const IconButton& b) {
-    const int slices = b.toggle ? 8 : 4;
-    QImage image = NewImage(w * slices, h);
-    QPainter p(&image);
-    Prepare(p);
-    for (int i = 0; i < slices; ++i) PaintIconFace(p, QRectF(w * i, 0, w, h), b, i % 4, i >= 4);
-    return image;
+    return SliceStrip(w, h, b.toggle ? 8 : 4,
+                      [&](QPainter& p, const QRectF& r, int state, bool on) { PaintIconFace(p, r, b, state, on); });
 }
 
 QImage LabelledButtonStrip(int w, int h, ButtonKind kind, Icon icon, const QString& caption, qreal radius) {
-    QImage image = NewImage(w * 4, h);
-    QPainter p(&image);
-    Prepare(p);
     const QFont font = SkinFont(h >= 30 ? 14 : 12, h >= 30);
     const qreal iconSide = std::min<qreal>(h * 0.55, 16);
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(caption);
     const qreal gap = caption.isEmpty() ? 0 : 5;
-    for (int s = 0; s < 4; ++s) {
-        const QRectF r(w * s, 0, w, h);
+    return SliceStrip(w, h, 4, [&](QPainter& p, const QRectF& r, int s, bool) {
         PaintButtonFace(p, r, kind, s, radius);
         // Icon and caption centred together, the caption nudged down when pressed.
         const qreal left = r.center().x() - (iconSide + gap + textWidth) / 2;
@@ -528,8 +551,7 @@ QImage LabelledButtonStrip(int w, int h, ButtonKind kind, Icon icon, const QStri
         p.setFont(font);
         p.setPen(ink);
         p.drawText(QRectF(left + iconSide + gap, r.top() + dy, textWidth + 2, h - 1), Qt::AlignLeft | Qt::AlignVCenter, caption);
-    }
-    return image;
+    });
 }
 
 QImage JoinStrips(const QImage& left, const QImage& right) {

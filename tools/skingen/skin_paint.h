@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <functional>
 
 namespace zv::skingen {
 
@@ -30,6 +31,22 @@ QImage NewImage(int w, int h);
 // A painter with antialiasing and smooth pictures switched on.
 void Prepare(QPainter& p);
 QFont SkinFont(int pixelSize, bool bold = false);
+
+// A strip of `slices` faces of w x h side by side, each drawn by `paint` with
+// its state 0..3 (normal, hover, pressed, disabled) and whether it is one of
+// the "on" four that follow the first four.
+using PaintSlice = std::function<void(QPainter& p, const QRectF& slice, int state, bool on)>;
+QImage SliceStrip(int w, int h, int slices, const PaintSlice& paint);
+
+// A w x h bar: a vertical gradient with a hairline along its top or bottom edge.
+enum class Edge { Top, Bottom };
+QImage PanelBar(int w, int h, const QColor& top, const QColor& bottom, const QColor& line, Edge lineAt);
+
+// An edit box's frame: white, with a blue border and a soft inner ring when focused.
+void PaintEditFrame(QPainter& p, const QRectF& r, qreal radius, bool focused);
+
+// The brand mark: a play sign on a white tile.
+void PaintLogo(QPainter& p, const QRectF& r);
 
 enum class ButtonKind { Primary, Secondary, Ghost, Accent };
 
