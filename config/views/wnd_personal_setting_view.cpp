@@ -45,6 +45,23 @@ QIcon Swatch(std::uint32_t value) {
     return QIcon(pixmap);
 }
 
+// A page body laid out as a column, indented a little under the heading.
+QVBoxLayout* BodyColumn(QWidget* body) {
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(4, 0, 0, 0);
+    column->setSpacing(14);
+    return column;
+}
+
+// Labels right-aligned against their fields.
+QFormLayout* NewForm(int horizontalSpacing) {
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(horizontalSpacing);
+    form->setVerticalSpacing(12);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return form;
+}
+
 }  // namespace
 
 CWndPersonalSettingView::CWndPersonalSettingView(MessageLoop& loop, CWndPersonalSetting& logic,
@@ -112,22 +129,20 @@ void CWndPersonalSettingView::AddButtons() {
         buttons_.push_back(std::move(button));
         return raw;
     };
+    // A caption's font and its colours (normal, hover, disabled) by skin colour number.
+    auto caption = [&](CVirButton* b, const QFont& font, int normal, int hover, int disabled) {
+        b->SetFont(font);
+        b->SetTextColours(SkinColour(skin_.colours.Colour(normal)), SkinColour(skin_.colours.Colour(hover)),
+                          SkinColour(skin_.colours.Colour(disabled)));
+    };
     CVirButton* close = add(kIdSettingClose, VBS_PUSH, 50002, 0, 20015, 4, nullptr);
     close->SetToolTip(u"关闭");
-    CVirButton* ok = add(kIdSettingOk, VBS_PUSH, 50007, 0, 20005, 4, u"确 定");
-    ok->SetFont(UiFont(12, true));
-    ok->SetTextColours(SkinColour(skin_.colours.Colour(17)), SkinColour(skin_.colours.Colour(17)),
-                       SkinColour(skin_.colours.Colour(13)));
-    CVirButton* cancel = add(kIdSettingCancel, VBS_PUSH, 50008, 0, 20006, 4, u"取 消");
-    cancel->SetFont(UiFont(12));
-    cancel->SetTextColours(SkinColour(skin_.colours.Colour(18)), SkinColour(skin_.colours.Colour(6)),
-                           SkinColour(skin_.colours.Colour(13)));
+    caption(add(kIdSettingOk, VBS_PUSH, 50007, 0, 20005, 4, u"确 定"), UiFont(12, true), 17, 17, 13);
+    caption(add(kIdSettingCancel, VBS_PUSH, 50008, 0, 20006, 4, u"取 消"), UiFont(12), 18, 6, 13);
     for (int page = 0; page < kPageCount; ++page) {
         CVirButton* b = add(static_cast<int>(kIdPageButtonFirst) + page, VBS_GROUP, 50010, page, 20012, 8,
                             CWndPersonalSetting::kPageCaptions[static_cast<std::size_t>(page)]);
-        b->SetFont(UiFont(13));
-        b->SetTextColours(SkinColour(skin_.colours.Colour(11)), SkinColour(skin_.colours.Colour(12)),
-                          SkinColour(skin_.colours.Colour(13)));
+        caption(b, UiFont(13), 11, 12, 13);
         pageButtons_[static_cast<std::size_t>(page)] = b;
     }
 }
@@ -156,10 +171,7 @@ QWidget* CWndPersonalSettingView::ProfilePage() {
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(24);
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(14);
-    form->setVerticalSpacing(12);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* form = NewForm(14);
     nickname_ = new QLineEdit;
     signature_ = new QLineEdit;
     userId_ = new QLabel;
@@ -224,9 +236,7 @@ QWidget* CWndPersonalSettingView::ProfilePage() {
 QWidget* CWndPersonalSettingView::SystemPage() {
     QWidget* body = nullptr;
     QWidget* page = PageFrame(QStringLiteral("启动和登录"), body);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(4, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = BodyColumn(body);
     autorun_ = new QCheckBox(QStringLiteral("开机时自动启动客户端"));
     autoLogin_ = new QCheckBox(QStringLiteral("启动客户端时自动登录"));
     column->addWidget(autorun_);
@@ -258,15 +268,10 @@ QWidget* CWndPersonalSettingView::RoomPage() {
 QWidget* CWndPersonalSettingView::PasswordPage() {
     QWidget* body = nullptr;
     QWidget* page = PageFrame(QStringLiteral("登录密码"), body);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(4, 0, 0, 0);
-    column->setSpacing(14);
+    auto* column = BodyColumn(body);
     passwordSwitch_ = new QCheckBox(QStringLiteral("修改个人密码"));
     column->addWidget(passwordSwitch_);
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(12);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* form = NewForm(12);
     const char16_t* labels[] = {u"旧密码：", u"新密码：", u"确认密码："};
     for (std::size_t i = 0; i < passwordEdits_.size(); ++i) {
         auto* edit = new QLineEdit;
