@@ -33,12 +33,8 @@ AboutBox::AboutBox(AppContext& app, const SkinResources& skin, QWidget* owner)
     };
     addLink(kSoftLink, app.config.soft_url, 122);
     addLink(kCompanyLink, app.config.company_url, 144);
-    CVirButton& ok = host_.Add(kOk, VBS_PUSH, {kWidth - 92, kHeight - 38, kWidth - 16, kHeight - 10});
-    host_.SetStrip(ok, 20005, 4);
-    ok.SetText(u"确定");
-    ok.SetTextColours(SkinColour(skin, 17), SkinColour(skin, 17), SkinColour(skin, 13));
-    CVirButton& close = host_.Add(kClose, VBS_PUSH, {kWidth - 32, 2, kWidth - 2, 28});
-    host_.SetStrip(close, 20015, 4);
+    host_.AddOkButton(kOk, {kWidth - 92, kHeight - 38, kWidth - 16, kHeight - 10});
+    host_.AddCloseButton(kClose, kWidth);
 }
 
 void AboutBox::OnClick(unsigned id) {

@@ -37,17 +37,12 @@ LogoutView::LogoutView(CWndLogout& logout, MessageLoop& loop, const SkinResource
     remember.SetText(u"记住我的选择");
     remember.SetFont(UiFont(12));
     remember.SetTextColours(text, text, SkinColour(skin, 13));
-    CVirButton& ok = host_.Add(kOk, VBS_PUSH, {kWidth - 134, kHeight - 35, kWidth - 72, kHeight - 7});
-    host_.SetStrip(ok, 20005, 4);
-    ok.SetText(u"确定");
-    ok.SetTextColours(SkinColour(skin, 17), SkinColour(skin, 17), SkinColour(skin, 13));
+    host_.AddOkButton(kOk, {kWidth - 134, kHeight - 35, kWidth - 72, kHeight - 7});
     CVirButton& cancel = host_.Add(kCancel, VBS_PUSH, {kWidth - 66, kHeight - 35, kWidth - 8, kHeight - 7});
     host_.SetStrip(cancel, 20006, 4);
     cancel.SetText(u"取消");
     cancel.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 18), SkinColour(skin, 13));
-    CVirButton& close = host_.Add(kClose, VBS_PUSH, {kWidth - 32, 2, kWidth - 2, 28});
-    host_.SetStrip(close, 20015, 4);
-    close.SetToolTip(u"关闭");
+    host_.AddCloseButton(kClose, kWidth).SetToolTip(u"关闭");
     logout_.onChanged = [this] { Refresh(); };
 }
 

@@ -69,6 +69,20 @@ CVirButton& SkinHost::AddFromLayout(int id, unsigned style, int key, const Layou
     return Add(id, style, rect);
 }
 
+CVirButton& SkinHost::AddOkButton(int id, const LayoutRect& rect) {
+    CVirButton& ok = Add(id, VBS_PUSH, rect);
+    SetStrip(ok, 20005, 4);
+    ok.SetText(u"确定");
+    ok.SetTextColours(SkinColour(skin_, 17), SkinColour(skin_, 17), SkinColour(skin_, 13));
+    return ok;
+}
+
+CVirButton& SkinHost::AddCloseButton(int id, int windowWidth) {
+    CVirButton& close = Add(id, VBS_PUSH, {windowWidth - 32, 2, windowWidth - 2, 28});
+    SetStrip(close, 20015, 4);
+    return close;
+}
+
 void SkinHost::SetStrip(CVirButton& button, int imageId, int slices) {
     button.SetStripImage(skin_.images.ById(imageId), slices);
 }

@@ -36,6 +36,10 @@ public:
     // A button whose rectangle comes from layout key `key` within `parent`.
     CVirButton& Add(int id, unsigned style, const LayoutRect& rect);
     CVirButton& AddFromLayout(int id, unsigned style, int key, const LayoutRect& parent);
+    // A dialog's "确定" button (picture 20005).
+    CVirButton& AddOkButton(int id, const LayoutRect& rect);
+    // The caption's close button (picture 20015) at the top right of a window `windowWidth` wide.
+    CVirButton& AddCloseButton(int id, int windowWidth);
     // A strip picture of 4 or 8 slices by skin number; a missing picture draws nothing.
     void SetStrip(CVirButton& button, int imageId, int slices);
     CVirButton* Find(int id);
