@@ -27,8 +27,10 @@ def check_report(params):
 
 
 class HttpSite:
-    def __init__(self, config_dir, login_servers, host="127.0.0.1"):
+    def __init__(self, config_dir, login_servers, update_root=None, host="127.0.0.1"):
         self.config_dir = config_dir
+        self.update_root = os.path.realpath(
+            update_root or os.path.join(os.path.dirname(os.path.abspath(__file__)), "update_site"))
         self.logins = login_servers
         self.host = host
         self.port = 0
@@ -103,7 +105,7 @@ class HttpSite:
 
     def update_file(self, rel):
         """Files of the update site folder, when it exists; nothing outside it."""
-        root = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "update_site"))
+        root = self.update_root
         path = os.path.realpath(os.path.join(root, rel))
         if not path.startswith(root + os.sep) or not os.path.isfile(path):
             return 404, "text/plain", b"not found"

@@ -2,7 +2,9 @@
 """Starts every reference server on 127.0.0.1 and prints one ready line:
   devserver ready {"login": [PORT, ...], "http": PORT}
 Settings come from <config>/devserver.json (login_ports, http_port, version,
-mode; a port 0 picks a free one), accounts from <config>/accounts.txt."""
+mode; a port 0 picks a free one; update_site, the folder served under
+/update/, by default update_site beside this script), accounts from
+<config>/accounts.txt."""
 import argparse
 import asyncio
 import json
@@ -40,7 +42,7 @@ async def main(config_dir):
         if shared.mode == "refuse":
             await server.stop_listening()
         logins.append(server)
-    site = HttpSite(config_dir, logins)
+    site = HttpSite(config_dir, logins, settings.get("update_site"))
     await site.start(settings.get("http_port", 0))
     ready = {"login": [s.port for s in logins], "http": site.port}
     print("devserver ready " + json.dumps(ready), flush=True)

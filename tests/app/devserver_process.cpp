@@ -15,11 +15,12 @@ extern char** environ;
 
 namespace zv::testing {
 
-DevServer::DevServer(const std::string& mode, const std::string& version) {
+DevServer::DevServer(const std::string& mode, const std::string& version, const std::string& updateSite) {
     const std::filesystem::path source = std::getenv("ZV_SOURCE_DIR");
     std::filesystem::copy_file(source / "devserver" / "config" / "accounts.txt", config_.path() / "accounts.txt");
     std::ofstream(config_.path() / "devserver.json")
-        << R"({"login_ports": [0], "http_port": 0, "version": ")" << version << R"(", "mode": ")" << mode << "\"}";
+        << R"({"login_ports": [0], "http_port": 0, "version": ")" << version << R"(", "mode": ")" << mode
+        << R"(", "update_site": ")" << updateSite << "\"}";
 
     int out[2];
     if (::pipe(out) != 0) return;

@@ -11,7 +11,9 @@ namespace zv::testing {
 class DevServer {
 public:
     // `mode`: normal, refuse, stall, drop, close, short or unknown.
-    explicit DevServer(const std::string& mode = "normal", const std::string& version = "0.0.1.20");
+    // `updateSite`: the folder served under /update/ (empty: the bundled one).
+    explicit DevServer(const std::string& mode = "normal", const std::string& version = "0.0.1.20",
+                       const std::string& updateSite = {});
     ~DevServer();
     bool Ready() const { return loginPort_ != 0; }
     std::uint16_t loginPort() const { return loginPort_; }

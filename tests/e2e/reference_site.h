@@ -1,12 +1,12 @@
 #pragma once
-// The reference servers of devserver/ run from a private copy, so each test
-// publishes its own update site (devserver serves /update/ from the folder
-// beside its scripts). Free ports; stopped when the object goes.
+// The reference servers with an update site of the test's own, so each test
+// publishes its own files. Free ports; stopped when the object goes.
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "tests/app/app_fixture.h"
+#include "tests/app/devserver_process.h"
 
 namespace zv::testing {
 
@@ -14,19 +14,16 @@ class ReferenceSite {
 public:
     // `version`: the client version the login server reports.
     explicit ReferenceSite(const std::string& version);
-    ~ReferenceSite();
-    bool Ready() const { return loginPort_ != 0 && httpPort_ != 0; }
-    std::uint16_t loginPort() const { return loginPort_; }
+    bool Ready() const { return server_.Ready() && server_.httpPort() != 0; }
+    std::uint16_t loginPort() const { return server_.loginPort(); }
     std::string Url(const std::string& path) const;
     // Publishes `files` (relative path -> bytes) with the project's list maker
     // as update/auto.xml; false when the maker fails.
     bool Publish(const std::map<std::string, std::string>& files);
 
 private:
-    TempDir root_;
-    int pid_ = -1;
-    std::uint16_t loginPort_ = 0;
-    std::uint16_t httpPort_ = 0;
+    TempDir site_;
+    DevServer server_;
 };
 
 }  // namespace zv::testing
