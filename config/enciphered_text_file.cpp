@@ -3,18 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "outside/crypt/rijndael.h"
 #include "platform/files.h"
 
 namespace zv {
-namespace {
 
 public_crypt::CRijndael FileCipher() {
     const char* key = public_crypt::FileKey();
     return public_crypt::CRijndael(key, key, 0, 16, 16);
 }
-
-}  // namespace
 
 std::optional<std::string> DecipherTextFile(std::string_view file) {
     if (file.size() < 4) return std::nullopt;

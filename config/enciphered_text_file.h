@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "outside/crypt/rijndael.h"
+
 namespace zv {
+
+// The cipher object every enciphered file of the client is read and written
+// with: a fresh object keyed with the file key.
+public_crypt::CRijndael FileCipher();
 
 // The plain text up to its first zero byte, or nothing when the file is
 // missing, has the wrong size or does not decipher.

@@ -4,18 +4,13 @@
 #include <cstring>
 #include <system_error>
 
-#include "outside/crypt/rijndael.h"
+#include "config/enciphered_text_file.h"
 #include "platform/files.h"
 
 namespace zv {
 namespace {
 
 constexpr int kCipherBuffer = 256;
-
-public_crypt::CRijndael FileCipher() {
-    const char* key = public_crypt::FileKey();
-    return public_crypt::CRijndael(key, key, 0, 16, 16);
-}
 
 }  // namespace
 
