@@ -16,9 +16,6 @@ constexpr std::size_t kUrlWidth = 256;
 
 using Setter = std::function<void(GlobalConfig&, std::string_view)>;
 
-// The resolver of the load in progress (loads run on one thread).
-HostResolver g_resolve = ResolveHost;
-
 // A wide field of `width` characters keeps at most width - 1 of them.
 Setter Wide(std::u16string GlobalConfig::*field, std::size_t width = kUrlWidth) {
     return [field, width](GlobalConfig& c, std::string_view v) { (c.*field) = ToWide(v).substr(0, width - 1); };
@@ -57,7 +54,7 @@ void SetClientName(GlobalConfig& c, std::string_view v) {
     c.clientnameBytes = CutBytes(c.clientname, 31);
 }
 
-void AddPictureServers(GlobalConfig& c, std::string_view v) {
+void AddPictureServers(GlobalConfig& c, std::string_view v, HostResolver resolve) {
     ForEachItem(v, ';', [&](std::string_view item) {
         if (item.empty()) return;
         auto colon = item.find(':');
@@ -65,7 +62,7 @@ void AddPictureServers(GlobalConfig& c, std::string_view v) {
         std::string_view port = item.substr(colon + 1);
         port = port.substr(0, port.find(':'));
         if (port.empty()) return;  // "host:" names no port either
-        c.pictureServers.push_back({g_resolve(std::string(item.substr(0, colon))),
+        c.pictureServers.push_back({resolve(std::string(item.substr(0, colon))),
                                     static_cast<std::uint16_t>(ParseLeadingInt(port))});
     });
 }
@@ -97,7 +94,6 @@ const std::map<std::string_view, Setter>& Keys() {
         {"clientname", SetClientName},
         {"autojoin_url", Wide(&G::autojoin_url)},
         {"install_url", Wide(&G::install_url)},
-        {"picsvr", AddPictureServers},
         {"update_auto", Bytes(&G::update_auto)},
         {"update_manual", Bytes(&G::update_manual)},
         {"sysdepdir", Wide(&G::sysdepdir)},
@@ -115,7 +111,7 @@ void UpdatePlatformDirectory(GlobalConfig& c) {
 }
 
 // Up to four "host:port" items; an empty or malformed item leaves its entry empty.
-void BuildLoginServers(GlobalConfig& c, const std::string& list) {
+void BuildLoginServers(GlobalConfig& c, const std::string& list, HostResolver resolve) {
     c.loginServers = {};
     std::size_t index = 0;
     ForEachItem(list, ';', [&](std::string_view item) {
@@ -124,7 +120,7 @@ void BuildLoginServers(GlobalConfig& c, const std::string& list) {
         std::vector<std::string_view> parts;
         ForEachItem(item, ':', [&](std::string_view p) { parts.push_back(p); });
         if (parts.size() != 2) return;
-        SetField(entry.host, sizeof entry.host, g_resolve(std::string(parts[0])));
+        SetField(entry.host, sizeof entry.host, resolve(std::string(parts[0])));
         entry.port = static_cast<std::uint16_t>(ParseLeadingInt(parts[1]));
     });
 }
@@ -138,10 +134,12 @@ void SetProgramPaths(GlobalConfig& config, const std::filesystem::path& executab
 }
 
 bool ApplyGlobalConfigText(GlobalConfig& config, std::string_view plain, HostResolver resolve) {
-    g_resolve = resolve ? resolve : ResolveHost;
+    if (!resolve) resolve = ResolveHost;
     config.pictureServers.clear();
     const auto& keys = Keys();
     ForEachConfigLine(plain, [&](std::string_view key, std::string_view value) {
+        // picsvr is applied as it is read, with its names looked up.
+        if (key == "picsvr") return AddPictureServers(config, value, resolve);
         auto it = keys.find(key);
         if (it != keys.end()) it->second(config, value);
     });
@@ -150,7 +148,7 @@ bool ApplyGlobalConfigText(GlobalConfig& config, std::string_view plain, HostRes
     const std::string list = ToCodePage(config.loginsvr);
     config.loginServers = {};
     if (list.empty()) return false;
-    BuildLoginServers(config, list);
+    BuildLoginServers(config, list, resolve);
     return true;
 }
 
