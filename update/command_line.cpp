@@ -1,10 +1,10 @@
 #include "command_line.h"
 
+#include "to_utf8.h"
 #include "update_file.h"
 
 #include <QStringDecoder>
 #include <cstring>
-#include <iconv.h>
 
 QStringList SplitCommandLine(const QString& line) {
     QStringList tokens;
@@ -61,15 +61,6 @@ QString DecodeArgument(const char* bytes) {
     const QString text = utf8(QByteArrayView(bytes, qsizetype(std::strlen(bytes))));
     if (!utf8.hasError())
         return text;
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return text;
-    QByteArray out(qsizetype(std::strlen(bytes)) * 4 + 4, '\0');
-    char* in = const_cast<char*>(bytes);
-    size_t inLeft = std::strlen(bytes);
-    char* dst = out.data();
-    size_t outLeft = size_t(out.size());
-    const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    return rc == size_t(-1) ? text : QString::fromUtf8(out.constData(), out.size() - qsizetype(outLeft));
+    const auto converted = ToUtf8(QByteArray(bytes), "GB18030");
+    return converted ? QString::fromUtf8(*converted) : text;
 }

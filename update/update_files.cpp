@@ -1,11 +1,11 @@
 #include "update_files.h"
 
+#include "to_utf8.h"
 #include "update_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <cstring>
-#include <iconv.h>
 #include <pugixml.hpp>
 
 namespace {
@@ -22,23 +22,6 @@ QByteArray DeclaredEncoding(const QByteArray& bytes) {
 bool NeedsConversion(const QByteArray& encoding) {
     static const QList<QByteArray> known{"", "utf-8", "utf8", "utf-16", "utf-32", "iso-8859-1", "latin1", "us-ascii"};
     return !known.contains(encoding);
-}
-
-std::optional<QByteArray> ToUtf8(const QByteArray& bytes, const QByteArray& encoding) {
-    iconv_t cd = iconv_open("UTF-8", encoding.constData());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    QByteArray out(bytes.size() * 4 + 16, Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = bytes.size();
-    char* dst = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        return std::nullopt;
-    out.truncate(out.size() - outLeft);
-    return out;
 }
 
 QByteArray TextOf(const pugi::xml_node& node) { return QByteArray(node.text().get()); }
@@ -101,7 +84,7 @@ bool CUpdateFiles::LoadListBytes(QByteArray bytes) {
     files_.clear();
     auto encoding = pugi::encoding_auto;
     if (const QByteArray declared = DeclaredEncoding(bytes); NeedsConversion(declared)) {
-        const auto utf8 = ToUtf8(bytes, declared);
+        const auto utf8 = ToUtf8(bytes, declared.constData());
         if (!utf8)
             return false;
         bytes = *utf8;
