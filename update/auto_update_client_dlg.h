@@ -15,7 +15,6 @@ class TransferEvent;
 class CAutoUpdateClientDlg : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTimerId = 1000;
     static constexpr int kTimerMs = 100;
     static constexpr int maxRunning = 5;
     // Downloads of one file that may arrive with the wrong size or digest.
