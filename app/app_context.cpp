@@ -9,8 +9,10 @@
 namespace zv {
 
 AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
-    : loop(loop_), dialogs(dialogs_), loginSocket(loop_), loginHandler(loop_, loginSocket) {
+    : loop(loop_), dialogs(dialogs_), loginSocket(loop_), loginHandler(loop_, loginSocket), roomSocket(loop_),
+      roomHandler(loop_, roomSocket, joinParams) {
     loginSocket.SetHandler(&loginHandler);
+    roomSocket.SetHandler(&roomHandler);
     login = std::make_unique<CWndLogin>(*this);
     mainFrm = std::make_unique<CMainFrm>(*this);
 }
@@ -20,6 +22,7 @@ AppContext::~AppContext() {
     mainFrm.reset();
     login.reset();
     loginSocket.Close();
+    roomSocket.Close();
 }
 
 bool AppContext::Init(const std::filesystem::path& executable) {

@@ -17,6 +17,8 @@
 #include "config/user/temp_cache.h"
 #include "config/user/user_env.h"
 #include "net/caccclient_socket.h"
+#include "room/join_params.h"
+#include "room/room_svr_client_handler.h"
 
 namespace zv {
 
@@ -55,6 +57,9 @@ public:
 
     CACCClientSocket loginSocket;
     CLoginSvrClientHandler loginHandler;
+    JoinParams joinParams;
+    CACCClientSocket roomSocket;
+    CRoomSvrClientHandler roomHandler;
 
     SavedLogin savedLogin;
     CurrentUser currentUser;

@@ -19,13 +19,17 @@ std::u16string LobbyCaption(std::uint32_t userId) {
 
 }  // namespace
 
-CMainFrm::CMainFrm(AppContext& app) : app_(app) {}
+CMainFrm::CMainFrm(AppContext& app) : app_(app), roomRelay_(app.joinParams) {
+    roomRelay_.SetRoomWindow(&roomWindow_);
+    app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
+}
 
 CMainFrm::~CMainFrm() { Destroy(); }
 
 bool CMainFrm::Create() {
     if (state_.created) return true;
     window_ = app_.loop.CreateWindow(*this);
+    app_.roomHandler.SetMainFrame(window_);
     state_.created = true;
     state_.displayMode = 1;
     state_.rect = {workArea_.x + (workArea_.width - AppContext::kFrameWidth) / 2,
@@ -85,6 +89,7 @@ void CMainFrm::OnAboutClosed() {
 }
 
 LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
+    if (roomRelay_.OnMessage(msg, wParam, lParam)) return 0;
     switch (msg) {
         case WM_COMMAND: OnCommand(unsigned(wParam)); break;
         case WM_SYSCOMMAND:
@@ -121,7 +126,8 @@ LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
             Changed();
             break;
         case UM_SWITCH_ACCOUNT: OnSwitchAccount(wParam); break;
-        default: break;  // room events arrive with the room window
+        case UM_ROOM_SOCKET: app_.roomSocket.OnSocketEvent(wParam, lParam); break;
+        default: break;
     }
     return 0;
 }

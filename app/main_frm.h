@@ -9,6 +9,8 @@
 
 #include "app/auto_join_download.h"
 #include "platform/window_runtime.h"
+#include "room/room_relay.h"
+#include "room/room_window_standin.h"
 
 namespace zv {
 
@@ -100,6 +102,9 @@ public:
     LResult OnMessage(unsigned msg, WParam wParam, LParam lParam) override;
 
     AutoJoinDownload& autoJoin() { return autoJoin_; }
+    RoomRelay& roomRelay() { return roomRelay_; }
+    // Takes the relayed room events until the room window exists.
+    RoomWindowStandIn& roomWindow() { return roomWindow_; }
 
 private:
     void OnCommand(unsigned id);
@@ -118,6 +123,8 @@ private:
     FrameRect workArea_{0, 0, 1280, 800};
     FrameRect normalRect_;
     AutoJoinDownload autoJoin_;
+    RoomWindowStandIn roomWindow_;
+    RoomRelay roomRelay_;
 };
 
 }  // namespace zv
