@@ -21,13 +21,13 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # The reference servers listen where the default deployment's globalconf.ini
-# points (login 7001/7002, web 7080).
+# points (login 7001-7004, web 7080).
 ready=$(mktemp)
 python3 "$root/devserver/run.py" --config "$root/devserver/config" >"$ready" 2>"$build/devserver.log" &
 pids+=($!)
 for _ in $(seq 100); do grep -q "devserver ready" "$ready" && break; sleep 0.1; done
 if ! grep -q "devserver ready" "$ready"; then
-  echo "the reference servers did not start (is something else on ports 7001, 7002 or 7080?):" >&2
+  echo "the reference servers did not start (is something else on ports 7001-7004 or 7080?):" >&2
   cat "$build/devserver.log" >&2
   exit 1
 fi

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "config/tables/client_data.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/code_page.h"
 
 namespace zv {
@@ -52,6 +54,22 @@ TEST_F(DefaultData, TablesLoadWithTheRowsTheRoomNeeds) {
     EXPECT_EQ(data_.families.Name(1), ToCodePage(u"星光家族"));
     EXPECT_EQ(data_.icons.small.size(), QSize(16, 16));
     EXPECT_EQ(data_.icons.large.size(), QSize(48, 48));
+}
+
+TEST_F(DefaultData, EveryLoginEntryIsFilledAndServedByTheReferenceServers) {
+    // An empty entry costs a failed attempt and a retry delay on every login.
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(LoadGlobalConfig(config_, "globalconf.ini", dialogs));
+    const auto settings = ReadWholeFile(std::filesystem::path(std::getenv("ZV_SOURCE_DIR")) / "devserver/config/devserver.json");
+    ASSERT_TRUE(settings);
+    const std::string json(settings->begin(), settings->end());
+    for (const ServerAddress& entry : config_.loginServers) {
+        EXPECT_STREQ(entry.host, "127.0.0.1");
+        EXPECT_NE(json.find(std::to_string(entry.port)), std::string::npos) << entry.port << " is not served";
+    }
+    // Two per network line: entries 0 and 2 Telecom, 1 and 3 Netcom.
+    EXPECT_NE(config_.loginServers[0].port, config_.loginServers[2].port);
+    EXPECT_NE(config_.loginServers[1].port, config_.loginServers[3].port);
 }
 
 TEST_F(DefaultData, ContactSheetOfHeadPictures) {

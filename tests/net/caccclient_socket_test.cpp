@@ -83,6 +83,17 @@ TEST_F(ClientSocket, HostNameIsNotLookedUpAndTheConnectFails) {
     EXPECT_EQ(poll(&waiting, 1, 0), 0) << "nothing reached the listener";
 }
 
+TEST_F(ClientSocket, AnEmptyServerEntryFailsAtOnce) {
+    // An unset entry of a server table: no host, port 0. Its failure is
+    // posted by Connect itself, so no poll and no time passes.
+    ASSERT_EQ(1, socket.Connect(window, "", 0, kSocketMessage));
+    loop.RunPending();
+    ASSERT_EQ(handler.events.size(), 1u);
+    const std::string& e = handler.events[0];
+    EXPECT_TRUE(e == "socket error (closed)" || e == "connect failed (closed)") << e;
+    EXPECT_FALSE(socket.IsOpen());
+}
+
 TEST_F(ClientSocket, PeerCloseIsSeenAsClosedOrReceiveError) {
     for (bool withData : {false, true}) {
         SCOPED_TRACE(withData);
