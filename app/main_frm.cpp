@@ -70,8 +70,11 @@ void CMainFrm::ShowAfterLogin() {
 }
 
 std::u16string CMainFrm::TrayFirstItem() const {
+    if (LoginShowing()) return u"显示窗口";
     return state_.minimized || !state_.visible ? u"显示大厅" : u"隐藏大厅";
 }
+
+bool CMainFrm::LoginShowing() const { return app_.login && app_.login->State().visible; }
 
 void CMainFrm::OnMinimizedChanged(bool minimized) {
     state_.minimized = minimized;
@@ -135,14 +138,12 @@ LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
 void CMainFrm::OnCommand(unsigned id) {
     switch (id) {
         case ID_TRAY_SHOW:
-            if (state_.minimized || !state_.visible) {
-                state_.minimized = false;
-                state_.visible = true;
-                ++state_.raiseRequests;
+            if (LoginShowing() || state_.minimized || !state_.visible) {
+                Restore();
             } else {
                 state_.minimized = true;
+                Changed();
             }
-            Changed();
             break;
         case ID_TRAY_ABOUT:
             state_.aboutShown = true;
@@ -154,8 +155,22 @@ void CMainFrm::OnCommand(unsigned id) {
 }
 
 void CMainFrm::OnTray(unsigned mouse) {
-    // The right button opens the menu in the view; a double click runs its first item.
-    if (mouse == WM_LBUTTONDBLCLK) OnCommand(ID_TRAY_SHOW);
+    // The right button opens the menu in the view. A left click brings the
+    // client forward, as desktops do; a double click arrives after a click, so
+    // toggling there would hide again what the click just showed.
+    if (mouse == WM_LBUTTONUP || mouse == WM_LBUTTONDBLCLK) Restore();
+}
+
+void CMainFrm::Restore() {
+    // Without a password the previous user's lobby must not come back.
+    if (LoginShowing()) {
+        app_.login->Show();
+        return;
+    }
+    state_.minimized = false;
+    state_.visible = true;
+    ++state_.raiseRequests;
+    Changed();
 }
 
 void CMainFrm::ToggleMaximize() {

@@ -40,7 +40,7 @@ enum MainFrameCommand : unsigned {
 };
 
 // Mouse messages the tray callback carries.
-enum TrayMouse : unsigned { WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONUP = 0x0205 };
+enum TrayMouse : unsigned { WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONUP = 0x0205 };
 // System commands of the frame (wParam of WM_SYSCOMMAND).
 constexpr unsigned WM_SYSCOMMAND = 0x0112;
 enum SysCommand : unsigned { SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060 };
@@ -109,6 +109,9 @@ public:
 private:
     void OnCommand(unsigned id);
     void OnTray(unsigned mouse);
+    void Restore();
+    // The login window is up (after 切换帐号): the last session stays out of sight.
+    bool LoginShowing() const;
     void ToggleMaximize();
     void Exit();
     void CloseNow();

@@ -73,6 +73,7 @@ void MainFrameView::BuildTray() {
     connect(exit, &QAction::triggered, this, [this] { Send(WM_COMMAND, ID_TRAY_EXIT); });
     tray_->setContextMenu(trayMenu_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) Send(UM_TRAY_CALLBACK, 0, WM_LBUTTONUP);
         if (reason == QSystemTrayIcon::DoubleClick) Send(UM_TRAY_CALLBACK, 0, WM_LBUTTONDBLCLK);
     });
 }
@@ -292,11 +293,23 @@ void MainFrameView::mousePressEvent(QMouseEvent* e) {
     }
 }
 
+void MainFrameView::ReportGeometry() {
+    const QRect g = geometry();
+    if (isVisible() && !isMinimized()) app_.mainFrm->SetPosition({g.x(), g.y(), g.width(), g.height()});
+}
+
+void MainFrameView::resizeEvent(QResizeEvent*) {
+    // A resize from outside (the window manager, a screen change) lays the caption out again.
+    PlaceCaptionButtons();
+    ReportGeometry();
+}
+
+void MainFrameView::moveEvent(QMoveEvent*) { ReportGeometry(); }
+
 void MainFrameView::mouseReleaseEvent(QMouseEvent* e) {
     if (dragging_) {
         dragging_ = false;
-        const QRect g = geometry();
-        app_.mainFrm->SetPosition({g.x(), g.y(), g.width(), g.height()});
+        ReportGeometry();
     }
     if (host_.Release(e->position().toPoint())) update();
 }

@@ -36,11 +36,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void OnClick(unsigned id);
     void PlaceCaptionButtons();
+    // Tells the frame where the window system put it.
+    void ReportGeometry();
     void BuildTray();
     void Send(unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void DrawCaption(QPainter& p);

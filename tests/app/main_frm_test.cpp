@@ -59,6 +59,22 @@ TEST_F(Frame, HiddenUntilLoginThenTrayMenuFollowsItsState) {
     EXPECT_FALSE(frame().created);
 }
 
+TEST_F(Frame, ATrayClickRestoresAndADoubleClickDoesNotHideAgain) {
+    LoggedIn(10001, 1);
+    loop.Send(frameWindow(), UM_MINIMIZE, 0, 0);
+    loop.Send(frameWindow(), UM_TRAY_CALLBACK, 0, WM_LBUTTONUP);
+    EXPECT_FALSE(frame().minimized);
+    app->mainFrm->HideToTray();
+    const unsigned raises = frame().raiseRequests;
+    loop.Send(frameWindow(), UM_TRAY_CALLBACK, 0, WM_LBUTTONUP);
+    EXPECT_TRUE(frame().visible);
+    EXPECT_EQ(frame().raiseRequests, raises + 1);
+    // The desktop reports a double click after its first click.
+    loop.Send(frameWindow(), UM_TRAY_CALLBACK, 0, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(frame().visible);
+    EXPECT_FALSE(frame().minimized);
+}
+
 TEST_F(Frame, MaximiseToggleUsesTheWorkAreaAndComesBack) {
     LoggedIn(10001, 1);
     const FrameRect normal = frame().rect;
@@ -139,6 +155,33 @@ TEST_F(Logout, SwitchAccountShowsTheLoginWindowAgain) {
     dialog.Open();
     EXPECT_EQ(dialog.State().choice, 2);
     EXPECT_TRUE(dialog.State().remember);
+}
+
+TEST_F(Logout, WhileTheLoginWindowShowsTheTrayOnlyBringsItForward) {
+    LoggedIn(10001, 1);
+    dialog.Open();
+    dialog.SetChoice(2);
+    dialog.Ok();
+    ASSERT_TRUE(loginState().visible);
+    EXPECT_EQ(app->mainFrm->TrayFirstItem(), u"显示窗口");
+    struct Way {
+        unsigned msg;
+        LParam lParam;
+        WParam wParam;
+    } ways[] = {{WM_COMMAND, 0, ID_TRAY_SHOW}, {UM_TRAY_CALLBACK, WM_LBUTTONUP, 0},
+                {UM_TRAY_CALLBACK, WM_LBUTTONDBLCLK, 0}};
+    for (const auto& way : ways) {
+        const unsigned raises = loginState().raiseRequests;
+        loop.Send(frameWindow(), way.msg, way.wParam, way.lParam);
+        EXPECT_FALSE(frame().visible) << way.msg << " " << way.lParam;
+        EXPECT_EQ(loginState().raiseRequests, raises + 1) << way.msg << " " << way.lParam;
+    }
+    // The next login brings the frame back with the tray's usual menu.
+    TypeAccount(u"10001", u"pw");
+    Command(IDC_LOGIN_LOGIN);
+    ReplyOk(10001, 1, kSameVersion);
+    EXPECT_TRUE(frame().visible);
+    EXPECT_EQ(app->mainFrm->TrayFirstItem(), u"隐藏大厅");
 }
 
 TEST_F(Logout, TrayAndExitChoices) {
