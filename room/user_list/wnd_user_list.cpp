@@ -1,0 +1,208 @@
+#include "room/user_list/wnd_user_list.h"
+
+#include <algorithm>
+
+#include "platform/code_page.h"
+#include "room/user_list/privilege_check.h"
+#include "room/user_list/room_roles.h"
+
+namespace zv {
+namespace {
+
+constexpr const char16_t* kTabNames[kTabCount] = {u"全部/", u"管理/", u"麦序/"};
+
+std::u16string Number(std::size_t n) { return Utf8ToWide(std::to_string(n)); }
+
+}  // namespace
+
+CWndUserList::CWndUserList(RoomUserList& users, const LevelTable& levels, const PrivilegeTable& privileges)
+    : users_(users), levels_(levels), privileges_(privileges) {}
+
+bool CWndUserList::InTab(int tab, const RoomUser& user) const {
+    switch (tab) {
+        case kTabAll: {
+            const ChannelRow* channel = users_.Channel(user.channelId);
+            return channel && !channel->collapsed;
+        }
+        case kTabManagement: return ((user.level | user.roomRole) & kStaffBit) != 0;
+        case kTabMicOrder: return std::find(micQueue_.begin(), micQueue_.end(), user.userId) != micQueue_.end();
+        default: return false;
+    }
+}
+
+void CWndUserList::Insert(int tab, const ListRow& row) {
+    auto& rows = tabs_[tab].rows;
+    rows.insert(std::upper_bound(rows.begin(), rows.end(), row, RowLess), row);
+}
+
+void CWndUserList::ListUser(RoomUser& user) {
+    UnlistUser(user.userId);
+    if (const ChannelRow* channel = users_.Channel(user.channelId)) user.pinnedChannel = channel->pinned;
+    if (!users_.IsListed(user)) return;
+    const ListRow row = ListRow::ForUser(user, SortWeight(levels_, user));
+    for (int tab = 0; tab < kTabCount; ++tab)
+        if (InTab(tab, user)) Insert(tab, row);
+    Changed();
+}
+
+void CWndUserList::UnlistUser(std::uint32_t userId) {
+    bool removed = false;
+    for (Tab& tab : tabs_) {
+        auto it = std::find_if(tab.rows.begin(), tab.rows.end(),
+                               [&](const ListRow& r) { return r.user && r.id == userId; });
+        if (it == tab.rows.end()) continue;
+        tab.rows.erase(it);
+        removed = true;
+    }
+    if (removed) Changed();
+}
+
+void CWndUserList::Relayout() {
+    for (Tab& tab : tabs_) tab.rows.clear();
+    for (auto& channel : users_.Channels()) tabs_[kTabAll].rows.push_back(ListRow::ForChannel(*channel));
+    users_.ForEach([&](RoomUser& user) {
+        if (const ChannelRow* channel = users_.Channel(user.channelId)) user.pinnedChannel = channel->pinned;
+        if (!users_.IsListed(user)) return;
+        const ListRow row = ListRow::ForUser(user, SortWeight(levels_, user));
+        for (int tab = 0; tab < kTabCount; ++tab)
+            if (InTab(tab, user)) tabs_[tab].rows.push_back(row);
+    });
+    for (Tab& tab : tabs_) std::sort(tab.rows.begin(), tab.rows.end(), RowLess);
+    Changed();
+}
+
+void CWndUserList::SetMicQueue(std::vector<std::uint32_t> ids) {
+    micQueue_ = std::move(ids);
+    auto& rows = tabs_[kTabMicOrder].rows;
+    rows.clear();
+    for (std::uint32_t id : micQueue_) {
+        RoomUser* user = users_.Find(id);
+        if (user && users_.IsListed(*user) &&
+            std::none_of(rows.begin(), rows.end(), [&](const ListRow& r) { return r.id == id; }))
+            rows.push_back(ListRow::ForUser(*user, SortWeight(levels_, *user)));
+    }
+    std::sort(rows.begin(), rows.end(), RowLess);
+    Changed();
+}
+
+void CWndUserList::Clear() {
+    for (Tab& tab : tabs_) tab = Tab{};
+    micQueue_.clear();
+    Changed();
+}
+
+void CWndUserList::SetRedraw(bool on) {
+    redraw_ = on;
+    if (on && dirty_) Changed();
+}
+
+void CWndUserList::ShowTab(int tab) {
+    if (tab < 0 || tab >= kTabCount || tab == current_) return;
+    current_ = tab;
+    Changed();
+}
+
+std::u16string CWndUserList::Caption(int tab) const {
+    // The first tab counts everyone in the room, the others their rows.
+    const std::size_t n = tab == kTabAll ? users_.Count() : tabs_[tab].rows.size();
+    return kTabNames[tab] + Number(n);
+}
+
+const ListRow* CWndUserList::RowAt(int tab, int index) const {
+    if (tab < 0 || tab >= kTabCount || index < 0 || std::size_t(index) >= tabs_[tab].rows.size()) return nullptr;
+    return &tabs_[tab].rows[index];
+}
+
+void CWndUserList::Select(int tab, int index) {
+    const ListRow* row = RowAt(tab, index);
+    if (!row) return;
+    tabs_[tab].selectedKind = row->kind;
+    tabs_[tab].selectedId = row->id;
+    if (RoomUser* user = row->user) {
+        if (user->signatureWide.empty() && onQuerySignature) onQuerySignature(user->userId);
+        if (user->locationText.empty()) {
+            if (HasPrivilegeOver(privileges_, kPrivQueryAddress, &users_.Own(), user)) {
+                if (onQueryLocation) onQueryLocation(user->userId);
+            } else {
+                user->locationText = u"无权获得地理位置";
+            }
+        }
+    }
+    Changed();
+}
+
+void CWndUserList::LocateUser(std::uint32_t userId) {
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        const auto& rows = tabs_[tab].rows;
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.user && r.id == userId; });
+        if (it != rows.end()) Select(tab, int(it - rows.begin()));
+    }
+}
+
+void CWndUserList::Activate(int tab, int index) {
+    const ListRow* row = RowAt(tab, index);
+    if (row && row->channel && onSwitchChannel) onSwitchChannel(row->id);
+}
+
+std::u16string CWndUserList::LevelLine(const RoomUser& user) const {
+    const LevelRow* row = levels_.Find(static_cast<std::int32_t>(user.level));
+    return u"系统等级：" + (row ? row->name : std::u16string());
+}
+
+std::vector<MenuItem> CWndUserList::MenuFor(int tab, int index) const {
+    const ListRow* row = RowAt(tab, index);
+    if (!row) return {};
+    if (row->channel) return BuildChannelMenu(*row->channel);
+    std::vector<MenuItem> menu = BuildUserMenu({privileges_, users_.Own()}, *row->user);
+    for (MenuItem& item : menu)
+        if (item.id != 0 && !actions_[item.id - kFirstUserMenuId]) item.enabled = false;
+    return menu;
+}
+
+void CWndUserList::OnMenu(int tab, int index, unsigned itemId) {
+    const ListRow* row = RowAt(tab, index);
+    if (!row) return;
+    if (row->channel) {
+        if (itemId == ID_CHANNEL_ENTER && onSwitchChannel) onSwitchChannel(row->id);
+        if (itemId == ID_CHANNEL_TOGGLE) {
+            row->channel->collapsed = !row->channel->collapsed;
+            Relayout();
+        }
+        return;
+    }
+    const std::uint32_t userId = row->id;
+    for (const MenuItem& item : MenuFor(tab, index))
+        if (item.id == itemId && item.enabled) actions_[itemId - kFirstUserMenuId](userId);
+}
+
+std::int32_t CWndUserList::RoleIconRow(const RoomUser& user) {
+    if (user.Has(kLordTitle)) return -205;
+    if (user.Has(kPartnerTitle)) return -206;
+    switch (user.roomRole) {
+        case kDistrictHead: return -204;
+        case kOwner: return -203;
+        case kDeputyOwner: return -202;
+        case kManager:
+        case kTempManager: {
+            const std::int32_t row = SortWeightRow(user);
+            return row <= -400 && row >= -408 ? row : -400;
+        }
+        default: return 0;
+    }
+}
+
+void CWndUserList::SetUserAction(unsigned itemId, UserAction action) {
+    if (itemId >= kFirstUserMenuId && itemId < kFirstUserMenuId + kUserMenuItemCount)
+        actions_[itemId - kFirstUserMenuId] = std::move(action);
+}
+
+void CWndUserList::Changed() {
+    if (!redraw_) {
+        dirty_ = true;
+        return;
+    }
+    dirty_ = false;
+    if (onChanged) onChanged();
+}
+
+}  // namespace zv
