@@ -13,7 +13,7 @@ std::uint32_t RoomRoles::RoleOf(std::uint32_t userId, std::uint32_t userFlags) c
 }
 
 void RoomRoles::SetManagers(const std::uint32_t* ids, std::size_t count) {
-    managerIds.assign(ids, ids + std::min(count, kMaxManagers));
+    managerIds.assign(ids, ids + std::min(count, kMaxManagerIds));
 }
 
 std::u16string RoleLine(const RoomUser& user) {

@@ -21,15 +21,16 @@ enum RoomRole : std::uint32_t {
 
 constexpr std::uint32_t kStaffBit = 0x20;
 constexpr std::uint32_t kSpecialLevel = 1808;
-constexpr std::size_t kMaxManagers = 200;
 
 // The holders of the room's roles, from the join reply and later room events.
 struct RoomRoles {
+    static constexpr std::size_t kMaxManagerIds = 200;
+
     std::uint32_t headId = 0;
     std::uint32_t ownerId = 0;
     std::uint32_t deputyId1 = 0;
     std::uint32_t deputyId2 = 0;
-    std::vector<std::uint32_t> managerIds;  // at most kMaxManagers
+    std::vector<std::uint32_t> managerIds;  // at most kMaxManagerIds
     std::unordered_set<std::uint32_t> specialList;  // ids listed at level 1808
 
     std::uint32_t RoleOf(std::uint32_t userId, std::uint32_t userFlags) const;

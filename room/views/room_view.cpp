@@ -1,0 +1,261 @@
+#include "room/views/room_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include "app/window_messages.h"
+#include "config/skin/skin_draw.h"
+#include "platform/code_page.h"
+#include "room/views/user_list_view.h"
+
+namespace zv {
+namespace {
+
+constexpr int kPaneHeader = 28;
+constexpr int kVideoSize = 228;
+
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+QTextBrowser* NewChatView(QWidget* parent) {
+    auto* view = new QTextBrowser(parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setOpenLinks(false);
+    view->setFont(UiFont(12));
+    view->document()->setDocumentMargin(6);
+    return view;
+}
+
+}  // namespace
+
+RoomView::RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent)
+    : QWidget(parent), room_(room), host_(room.env().loop, skin, [this](unsigned id) {
+          room_.env().loop.Send(room_.Window(), WM_COMMAND, id);
+      }) {
+    setMouseTracking(true);
+    AddCaptionButtons();
+    userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
+    publicChat_ = NewChatView(this);
+    privateChat_ = NewChatView(this);
+    room_.onChanged = [this] { Refresh(); };
+    room_.lines().onLine = [this](const RoomLine&) { ShowLines(); };
+    hide();
+    Refresh();
+}
+
+RoomView::~RoomView() {
+    room_.onChanged = nullptr;
+    room_.lines().onLine = nullptr;
+}
+
+void RoomView::AddCaptionButtons() {
+    const SkinResources& skin = host_.skin();
+    for (auto [id, image, tip] : {std::tuple{IDC_ROOM_MINIMIZE, 20014, u"最小化"},
+                                  std::tuple{IDC_ROOM_MAXIMIZE, 20016, u"最大化"},
+                                  std::tuple{IDC_ROOM_CLOSE, 20015, u"退出房间"}}) {
+        CVirButton& b = host_.Add(int(id), VBS_PUSH, {});
+        host_.SetStrip(b, image, 4);
+        b.SetToolTip(tip);
+    }
+    for (auto [id, text] : {std::pair{IDC_ROOM_LOBBY, u"大 厅"}, std::pair{IDC_ROOM_LEAVE, u"退出房间"},
+                            std::pair{IDC_ROOM_FAVOURITE, u"收藏"}}) {
+        CVirButton& b = host_.Add(int(id), VBS_PUSH, {});
+        host_.SetStrip(b, 20007, 4);
+        b.SetText(text);
+        b.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 6), SkinColour(skin, 13));
+    }
+}
+
+QRect RoomView::Pane(int key) const {
+    LayoutRect r{};
+    host_.skin().layout.Resolve(key, room_.State().layoutStyle - 1, {0, 0, width(), height()}, r);
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+void RoomView::PlaceChildren() {
+    for (unsigned id : {IDC_ROOM_MINIMIZE, IDC_ROOM_MAXIMIZE, IDC_ROOM_CLOSE, IDC_ROOM_LOBBY, IDC_ROOM_LEAVE,
+                        IDC_ROOM_FAVOURITE})
+        host_.Find(int(id))->SetRect(ToLayoutRect(Pane(int(id))));
+    host_.Find(IDC_ROOM_FAVOURITE)->SetText(room_.State().favourite ? u"已收藏" : u"收藏");
+    userList_->setGeometry(Pane(kRoomUserListKey));
+    publicChat_->setGeometry(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1));
+    privateChat_->setGeometry(Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1));
+}
+
+void RoomView::Refresh() {
+    const RoomWindowState& s = room_.State();
+    if (parentWidget() && geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
+    PlaceChildren();
+    userList_->Refresh();
+    if (room_.lines().Lines().size() < linesShown_) {
+        publicChat_->clear();
+        linesShown_ = 0;
+    }
+    ShowLines();
+    setEnabled(s.enabled || !s.visible);
+    if (s.visible && !isVisible()) {
+        show();
+        raise();
+    }
+    if (!s.visible && isVisible()) hide();
+    update();
+}
+
+void RoomView::ShowLines() {
+    const auto& lines = room_.lines().Lines();
+    if (lines.size() < linesShown_) linesShown_ = 0;
+    for (; linesShown_ < lines.size(); ++linesShown_) {
+        QTextBrowser* view = lines[linesShown_].view == kPrivateView ? privateChat_ : publicChat_;
+        view->append(Q(lines[linesShown_].html));
+    }
+    publicChat_->verticalScrollBar()->setValue(publicChat_->verticalScrollBar()->maximum());
+}
+
+void RoomView::resizeEvent(QResizeEvent*) { PlaceChildren(); }
+
+void RoomView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const SkinResources& skin = host_.skin();
+    p.fillRect(rect(), SkinColour(skin, 2));
+    DrawCaption(p);
+    DrawVideoPane(p, Pane(kRoomVideoKey));
+    DrawPaneFrame(p, Pane(kRoomGiftKey), QStringLiteral("礼 物"));
+    DrawPaneFrame(p, Pane(kRoomPublicChatKey), QStringLiteral("公 聊"));
+    DrawPaneFrame(p, Pane(kRoomPrivateChatKey), QStringLiteral("私 聊"));
+    DrawInputBar(p, Pane(kRoomInputKey));
+    DrawMediaBar(p, Pane(kRoomMediaBarKey));
+    host_.Draw(p);
+    if (room_.State().roomState == kRoomReconnecting) DrawReconnectBar(p);
+}
+
+void RoomView::DrawCaption(QPainter& p) {
+    const SkinResources& skin = host_.skin();
+    const QRect bar = Pane(kRoomCaptionKey);
+    if (const CResImg* img = skin.images.ById(20001)) DrawThreeSliceStretch(p, *img, bar, 8, 8);
+    p.setPen(SkinColour(skin, 16));
+    p.setFont(UiFont(14, true));
+    const int right = Pane(IDC_ROOM_LOBBY).left() - 12;
+    const QRect title(14, bar.top(), right - 14, bar.height());
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(Q(room_.State().caption), Qt::ElideRight, title.width()));
+}
+
+void RoomView::DrawReconnectBar(QPainter& p) {
+    const SkinResources& skin = host_.skin();
+    const QRect video = Pane(kRoomVideoKey);
+    const QRect bar(video.left() + 40, video.top() + 80, video.width() - 80, 56);
+    p.setPen(SkinColour(skin, 24));
+    p.setBrush(QColor(0xFF, 0xF8, 0xE6));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawRoundedRect(QRectF(bar).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    if (const CResImg* warn = skin.images.ById(20023)) DrawResImg(p, *warn, QRect(bar.left() + 16, bar.top() + 20, 16, 16));
+    p.setPen(SkinColour(skin, 4));
+    p.setFont(UiFont(14, true));
+    p.drawText(bar.adjusted(44, 6, -12, -26), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("与房间服务器的连接已断开，正在重新连接……"));
+    p.setFont(UiFont(12));
+    p.setPen(SkinColour(skin, 5));
+    p.drawText(bar.adjusted(44, 28, -12, -6), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("第 %1 次尝试，共 11 次").arg(std::max(1, room_.State().reconnectAttempts)));
+}
+
+void RoomView::DrawPaneFrame(QPainter& p, const QRect& r, const QString& title) const {
+    const SkinResources& skin = host_.skin();
+    p.fillRect(r, Qt::white);
+    if (const CResImg* header = skin.images.ById(3002))
+        DrawThreeSliceStretch(p, *header, QRect(r.left(), r.top(), r.width(), kPaneHeader), 4, 4);
+    p.setPen(SkinColour(skin, 21));
+    p.setFont(UiFont(12, true));
+    p.drawText(QRect(r.left() + 10, r.top(), r.width() - 20, kPaneHeader), Qt::AlignLeft | Qt::AlignVCenter, title);
+    p.setPen(SkinColour(skin, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void RoomView::DrawVideoPane(QPainter& p, const QRect& r) const {
+    const SkinResources& skin = host_.skin();
+    p.fillRect(r, Qt::white);
+    p.setPen(SkinColour(skin, 3));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    // Three public-mic windows spread evenly across the pane.
+    const int gap = std::max(4, (r.width() - 3 * kVideoSize) / 4);
+    const int top = r.top() + (r.height() - kVideoSize) / 2;
+    for (int i = 0; i < 3; ++i) {
+        const QRect w(r.left() + gap + i * (kVideoSize + gap), top, kVideoSize, kVideoSize);
+        if (const CResImg* title = skin.images.ById(3157))
+            DrawThreeSliceStretch(p, *title, QRect(w.left(), w.top(), w.width(), 24), 4, 4);
+        p.setPen(SkinColour(skin, 14));
+        p.setFont(UiFont(12));
+        p.drawText(QRect(w.left() + 8, w.top(), w.width() - 16, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("%1号麦 · 当前麦无人").arg(i + 1));
+        if (const CResImg* none = skin.images.ById(3156))
+            DrawResImg(p, *none, QRect(w.left() + 2, w.top() + 24, w.width() - 4, w.height() - 26));
+        p.setPen(SkinColour(skin, 3));
+        p.drawRect(w.adjusted(0, 0, -1, -1));
+    }
+}
+
+void RoomView::DrawInputBar(QPainter& p, const QRect& r) const {
+    const SkinResources& skin = host_.skin();
+    p.fillRect(r, Qt::white);
+    const LayoutRect parent{0, 0, r.width(), r.height()};
+    const auto place = [&](int key) {
+        LayoutRect at{};
+        skin.layout.Resolve(key, 0, parent, at);
+        return QRect(r.left() + at.left, r.top() + at.top, at.Width(), at.Height());
+    };
+    for (int i = 0; i <= 8; ++i)
+        if (const CResImg* tool = skin.images.ById(3600 + i)) {
+            const QRect at = place(33600 + i);
+            DrawResImgPart(p, *tool, QRect(SourceRect(*tool).left(), 0, SourceRect(*tool).width() / 4,
+                                           SourceRect(*tool).height()), at);
+        }
+    if (const CResImg* edit = skin.images.ById(20010)) DrawThreeSliceStretch(p, *edit, place(33612), 6, 6);
+    if (const CResImg* send = skin.images.ById(3610)) {
+        const QRect src = SourceRect(*send);
+        DrawResImgPart(p, *send, QRect(src.left(), src.top(), src.width() / 4, src.height()), place(33610));
+    }
+    if (const CResImg* options = skin.images.ById(3611)) {
+        const QRect src = SourceRect(*options);
+        DrawResImgPart(p, *options, QRect(src.left(), src.top(), src.width() / 4, src.height()), place(33611));
+    }
+    p.setPen(SkinColour(skin, 3));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void RoomView::DrawMediaBar(QPainter& p, const QRect& r) const {
+    const SkinResources& skin = host_.skin();
+    if (const CResImg* bar = skin.images.ById(3060)) DrawThreeSliceStretch(p, *bar, r, 1, 1);
+    const RoomUser& own = room_.users().Own();
+    p.setPen(SkinColour(skin, 4));
+    p.setFont(UiFont(12, true));
+    p.drawText(QRect(r.left() + 16, r.top(), 300, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("%1(%2)").arg(Q(own.nicknameWide)).arg(own.userId));
+}
+
+void RoomView::mouseMoveEvent(QMouseEvent* e) {
+    if (host_.MouseMove(e->pos())) update();
+    e->ignore();  // the frame under it moves itself by the caption
+}
+
+void RoomView::mousePressEvent(QMouseEvent* e) {
+    if (host_.Press(e->pos())) {
+        update();
+        return;
+    }
+    e->ignore();
+}
+
+void RoomView::mouseReleaseEvent(QMouseEvent* e) {
+    if (host_.Release(e->pos())) update();
+    e->ignore();
+}
+
+void RoomView::mouseDoubleClickEvent(QMouseEvent* e) { e->ignore(); }
+
+void RoomView::leaveEvent(QEvent*) {
+    if (host_.Leave()) update();
+}
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+#pragma once
+// The room window on screen: it fills the main frame with its caption bar
+// (title, lobby, leave and favourite buttons, window buttons) and the panes
+// placed by the skin's layout for the room's layout style: the user list, the
+// video windows, gifts, public and private chat, the chat input bar and the
+// media bar. Panes that later parts fill are drawn as their empty frames.
+#include <QWidget>
+
+#include "app/views/skin_host.h"
+#include "room/window/wnd_room.h"
+
+class QTextBrowser;
+
+namespace zv {
+
+class UserListView;
+
+// Layout keys of the room window's parts (rule index = layout style - 1).
+enum RoomLayoutKey : int {
+    kRoomCaptionKey = 32001,
+    kRoomUserListKey = 32010,
+    kRoomVideoKey = 32011,
+    kRoomGiftKey = 32012,
+    kRoomPublicChatKey = 32013,
+    kRoomPrivateChatKey = 32014,
+    kRoomInputKey = 32015,
+    kRoomMediaBarKey = 32016,
+};
+
+class RoomView final : public QWidget {
+public:
+    RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent);
+    ~RoomView() override;
+
+    void Refresh();
+    // A pane's rectangle in this widget for the room's layout style.
+    QRect Pane(int key) const;
+    UserListView& userList() { return *userList_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void AddCaptionButtons();
+    void PlaceChildren();
+    void DrawCaption(QPainter& p);
+    void DrawReconnectBar(QPainter& p);
+    void DrawPaneFrame(QPainter& p, const QRect& r, const QString& title) const;
+    void DrawVideoPane(QPainter& p, const QRect& r) const;
+    void DrawInputBar(QPainter& p, const QRect& r) const;
+    void DrawMediaBar(QPainter& p, const QRect& r) const;
+    void ShowLines();
+
+    CWndRoom& room_;
+    SkinHost host_;
+    UserListView* userList_ = nullptr;
+    QTextBrowser* publicChat_ = nullptr;
+    QTextBrowser* privateChat_ = nullptr;
+    std::size_t linesShown_ = 0;
+};
+
+}  // namespace zv
