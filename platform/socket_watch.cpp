@@ -37,12 +37,13 @@ std::optional<LParam> SocketWatch::Translate(short revents) {
         finished = err != 0;
         return MakeSocketEvent(FD_CONNECT, err);
     }
+    // Data still waiting is read first, also ahead of a reset: the close or
+    // the error is reported once it is drained.
+    if (BytesReadable(fd) > 0) return MakeSocketEvent(FD_READ, 0);
     if (revents & POLLERR) {
         finished = true;
         return MakeSocketEvent(FD_CLOSE, PendingError(fd));
     }
-    // Data still waiting is read first; the close is reported once it is drained.
-    if (BytesReadable(fd) > 0) return MakeSocketEvent(FD_READ, 0);
     if (revents & (POLLIN | POLLRDHUP | POLLHUP)) {
         finished = true;
         return MakeSocketEvent(FD_CLOSE, 0);

@@ -72,6 +72,16 @@ TEST_F(QtClientSocket, ConnectReadAndPeerCloseMidPacket) {
     EXPECT_EQ(handler.events.size(), 2u) << "exactly one end-of-connection call";
 }
 
+TEST_F(QtClientSocket, PacketBeforeAResetIsDeliveredBeforeTheClose) {
+    ConnectAndAccept();
+    PeerSendsThenResets(Packet(40, 9));
+    ASSERT_TRUE(RunUntil([&] { return handler.events.size() == 2; }));
+    ASSERT_EQ(handler.packets.size(), 1u);
+    EXPECT_EQ(handler.packets[0], Packet(40, 9));
+    EXPECT_EQ(handler.events[1], "closed (open)");
+    EXPECT_FALSE(socket.IsOpen());
+}
+
 TEST_F(QtClientSocket, RefusedConnectIsASocketError) {
     listener.Close();
     ASSERT_EQ(1, socket.Connect(window, "127.0.0.1", port, kSocketMessage));

@@ -112,6 +112,16 @@ TEST_F(ClientSocket, PeerCloseIsSeenAsClosedOrReceiveError) {
     }
 }
 
+TEST_F(ClientSocket, PacketBeforeAResetIsDeliveredBeforeTheClose) {
+    ConnectAndAccept();
+    PeerSendsThenResets(Packet(40, 9));
+    ASSERT_TRUE(WaitForEvents(2));
+    ASSERT_EQ(handler.packets.size(), 1u);
+    EXPECT_EQ(handler.packets[0], Packet(40, 9));
+    EXPECT_EQ(handler.events[1], "closed (open)");
+    EXPECT_FALSE(socket.IsOpen());
+}
+
 TEST_F(ClientSocket, SendAfterThePeerResetReturnsTheErrorCode) {
     ConnectAndAccept();
     linger hard{1, 0};  // close with a reset

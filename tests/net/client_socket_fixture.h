@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -109,6 +110,18 @@ protected:
     void PeerCloses() {
         close(peer);
         peer = -1;
+    }
+    // Sends `b`, waits until it sits unread at the client, then resets the
+    // connection: the bytes and the reset wait together for the next event.
+    void PeerSendsThenResets(const Bytes& b) {
+        PeerSends(b);
+        for (int i = 0, queued = 0; i < 500 && queued < int(b.size()); ++i) {
+            if (i) usleep(1000);
+            ioctl(socket.handle(), FIONREAD, &queued);
+        }
+        linger hard{1, 0};
+        setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        PeerCloses();
     }
 
     Loop loop;
