@@ -14,19 +14,31 @@ namespace zv {
 void FreeLoginResult(LParam copy) { delete reinterpret_cast<LoginResult*>(copy); }
 void FreeLoginError(LParam copy) { delete reinterpret_cast<LoginError*>(copy); }
 
-void CLoginSvrClientHandler::OnConnected() { Notify(UM_LOGIN_CONNECTED); }
+void CLoginSvrClientHandler::OnConnected() {
+    replyQueued_ = false;
+    Notify(UM_LOGIN_CONNECTED);
+}
 void CLoginSvrClientHandler::OnConnectFailed() { Notify(UM_LOGIN_CONNECT_FAILED); }
 void CLoginSvrClientHandler::OnClosed() { Notify(UM_LOGIN_CLOSED); }
 void CLoginSvrClientHandler::OnSocketError() { Notify(UM_LOGIN_SOCKET_ERROR); }
 void CLoginSvrClientHandler::OnReceiveError() { Notify(UM_LOGIN_RECV_ERROR); }
 
 void CLoginSvrClientHandler::Notify(unsigned msg) {
-    if (loop_.IsWindow(loginWindow_)) loop_.Send(loginWindow_, msg, 0, 0);
+    if (!loop_.IsWindow(loginWindow_)) return;
+    if (!replyQueued_) {
+        loop_.Send(loginWindow_, msg, 0, 0);
+        return;
+    }
+    // Sent now, the end would reach the window first and the reply that came
+    // before it would find the attempt over.
+    loop_.Post(loginWindow_, msg, 0, 0);
+    replyQueued_ = false;
 }
 
 template <class Record>
 void CLoginSvrClientHandler::PostCopy(unsigned msg, const std::uint8_t* payload, int size) {
-    if (!loop_.IsWindow(loginWindow_)) return;
+    if (replyQueued_ || !loop_.IsWindow(loginWindow_)) return;
+    replyQueued_ = true;
     // A short payload is completed with zero bytes.
     auto* copy = new Record{};
     std::memcpy(copy, payload, std::min<std::size_t>(std::size_t(size), sizeof(Record)));

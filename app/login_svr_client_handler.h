@@ -1,6 +1,8 @@
 #pragma once
 // The login connection's handler: connection events become synchronous
-// messages to the login window, replies become posted heap copies.
+// messages to the login window, replies become posted heap copies. A
+// connection carries one reply: later ones are dropped, and once one is
+// queued the connection's end is queued behind it.
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +40,8 @@ private:
     MessageLoop& loop_;
     CACCClientSocket& socket_;
     WindowId loginWindow_ = 0;
+    // This connection's one reply is queued for the login window.
+    bool replyQueued_ = false;
 };
 
 // Frees the heap copy a UM_LOGIN_OK / UM_LOGIN_FAILED message carries.

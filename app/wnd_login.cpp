@@ -256,11 +256,25 @@ void CWndLogin::OnTimeout() {
     Changed();
 }
 
-void CWndLogin::EndAttempt(const char16_t* status) {
+void CWndLogin::StopAttempt() {
     app_.loop.KillTimer(window_, kConnectTimer);
     app_.loop.KillTimer(window_, kRetryTimer);
     app_.loop.KillTimer(window_, kAfterCloseTimer);
     attemptCount_ = 0;
+}
+
+bool CWndLogin::TakeReply() {
+    // One reply per attempt, and only while it runs: a server that keeps
+    // answering must not stack boxes or start the updater again.
+    if (attemptCount_ == 0) return false;
+    StopAttempt();
+    // Nothing more is read from a connection that has served its purpose.
+    app_.loginSocket.Close();
+    return true;
+}
+
+void CWndLogin::EndAttempt(const char16_t* status) {
+    StopAttempt();
     loggingIn_ = false;
     guestLogin_ = false;
     state_.fieldsShown = true;
@@ -302,18 +316,21 @@ void CWndLogin::OnConnected() {
 }
 
 void CWndLogin::OnClosed() {
-    if (closingAfterTimeout_) return;
+    // The end of a connection whose reply was taken already changes nothing.
+    if (closingAfterTimeout_ || attemptCount_ == 0) return;
     EndAttempt(u"");
     Changed();
 }
 
 void CWndLogin::OnReceiveError() {
+    if (attemptCount_ == 0) return;
     EndAttempt(kStatusFailed);
     ++state_.flashes;
     Changed();
 }
 
 void CWndLogin::OnLoginFailed(const LoginError& error) {
+    if (!TakeReply()) return;
     EndAttempt(kStatusRefused);
     Changed();
     app_.dialogs.MessageBox(window_, ToWide(FieldText(error.message, sizeof error.message)), kCaptionError,
@@ -340,13 +357,10 @@ bool CWndLogin::RunUpdater(const LoginResult& result) {
 }
 
 void CWndLogin::OnLoginOk(const LoginResult& result) {
+    if (!TakeReply()) return;
     SetStatus(kStatusAccepted);
     if (!RunUpdater(result)) return;
-    app_.loop.KillTimer(window_, kConnectTimer);
     loggingIn_ = false;
-    attemptCount_ = 0;
-    // The server may keep the connection; nothing more travels on it.
-    app_.loginSocket.Close();
     FillCurrentUser(app_.currentUser, result);
     RememberLogin(result);
     app_.LoadUserFiles(result.userId);

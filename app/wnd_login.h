@@ -116,6 +116,10 @@ private:
     void RememberLogin(const LoginResult& result);
     void FillAccountList();
     void ClearRecords();
+    // Stops the attempt's timers; attempt count 0.
+    void StopAttempt();
+    // True when a reply may be acted on; the attempt stops and its connection closes.
+    bool TakeReply();
     void EndAttempt(const char16_t* status);
     void ApplySavedAccount(std::uint32_t account);
     void SetStatus(const char16_t* status);

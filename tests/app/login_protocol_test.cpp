@@ -165,7 +165,7 @@ struct HandlerFixture : ::testing::Test {
     Receiver receiver;
     WindowId window = loop.CreateWindow(receiver);
 
-    int Feed(std::uint8_t type, const std::string& payload, int lengthDelta = 0) {
+    int Feed(std::uint8_t type, const std::string& payload, int lengthDelta = 0, bool run = true) {
         std::string packet(12, '\0');
         const std::int32_t length = std::int32_t(12 + payload.size()) + lengthDelta;
         std::memcpy(packet.data(), &length, 4);
@@ -174,7 +174,7 @@ struct HandlerFixture : ::testing::Test {
         packet += payload;
         const int rc = handler.OnPacket(reinterpret_cast<const std::uint8_t*>(packet.data()),
                                         int(packet.size()), socket);
-        loop.RunPending();
+        if (run) loop.RunPending();
         return rc;
     }
 };
@@ -191,9 +191,25 @@ TEST_F(HandlerFixture, ResultAndErrorArriveAsCopies) {
     EXPECT_EQ(receiver.result.clientVersion[3], 26);
     EXPECT_STREQ(receiver.result.nickname, "nick");
 
+    handler.OnConnected();  // the next connection
     EXPECT_EQ(Feed(3, std::string("\x01\x00", 2) + std::string(128, 'E')), 0);
     EXPECT_EQ(std::string(receiver.error.message, 128), std::string(128, 'E'));
-    EXPECT_EQ(receiver.messages, (std::vector<unsigned>{UM_LOGIN_OK, UM_LOGIN_FAILED}));
+    EXPECT_EQ(receiver.messages, (std::vector<unsigned>{UM_LOGIN_OK, UM_LOGIN_CONNECTED, UM_LOGIN_FAILED}));
+}
+
+TEST_F(HandlerFixture, OneReplyPerConnectionAndItsEndQueuesBehindIt) {
+    handler.SetLoginWindow(window);
+    handler.OnConnected();
+    EXPECT_EQ(Feed(3, std::string(130, 'a'), 0, false), 0);
+    EXPECT_EQ(Feed(2, std::string(136, 'b'), 0, false), 0);  // dropped
+    handler.OnClosed();
+    EXPECT_EQ(receiver.messages, std::vector<unsigned>{UM_LOGIN_CONNECTED}) << "nothing overtakes the reply";
+    loop.RunPending();
+    EXPECT_EQ(receiver.messages, (std::vector<unsigned>{UM_LOGIN_CONNECTED, UM_LOGIN_FAILED, UM_LOGIN_CLOSED}));
+    // Without a reply waiting the end is sent at once.
+    handler.OnConnected();
+    handler.OnReceiveError();
+    EXPECT_EQ(receiver.messages.back(), UM_LOGIN_RECV_ERROR);
 }
 
 TEST_F(HandlerFixture, ShortPayloadIsCompletedWithZeros) {

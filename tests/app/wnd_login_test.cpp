@@ -115,6 +115,21 @@ TEST_F(LoginFlow, ServerRefusalShowsItsTextAndNeverRetries) {
     EXPECT_EQ(dialogs.shown.back().text, std::u16string(128, u'x'));
 }
 
+TEST_F(LoginFlow, RepliesOutsideARunningAttemptAreDropped) {
+    Start();
+    ReplyOk(10001, 1, kSameVersion);  // no attempt yet
+    LoginAs(u"10001", u"pw");
+    ReplyError("no");
+    ReplyError("again");
+    ReplyOk(10001, 1, kSameVersion);
+    loop.Send(login().Window(), UM_LOGIN_CLOSED, 0, 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, u"no");
+    EXPECT_EQ(loginState().status, u"当前状态：登录失败！");
+    EXPECT_FALSE(app->loggedIn);
+    EXPECT_FALSE(app->mainFrm->State().visible);
+}
+
 TEST_F(LoginFlow, ConnectionEndingsWithoutRetry) {
     Start();
     LoginAs(u"10001", u"pw");
