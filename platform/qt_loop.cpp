@@ -108,6 +108,8 @@ void QtLoop::SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) {
     auto& timer = timers_[{window, timerId}];
     if (!timer) {
         timer = std::make_unique<QTimer>();
+        // Qt's default may fire up to 5 % early; the windows' time-outs are stated lengths.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer.get(), &QTimer::timeout, this,
                          [this, window, timerId] { windows_.Deliver(window, WM_TIMER, timerId, 0); });
     }

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "tests/support/loopback.h"
@@ -59,7 +62,40 @@ TEST(QtLoop, PostsAndTimersArriveThroughQtsEventLoop) {
     ASSERT_GE(w.msgs.size(), 4u);
     EXPECT_EQ(w.msgs[0], 1u) << "the post runs before the first timer";
     EXPECT_EQ(w.msgs[1], WM_TIMER);
-    EXPECT_GE(loop.TickCount(), 50u) << "Qt coarse timers may fire a little early";
+    EXPECT_GE(loop.TickCount(), 60u);
+}
+
+// Qt's default timers may fire up to 5 % early, depending on where in the
+// clock's second they fall: each length starts at a different phase.
+TEST(QtLoop, TimersNeverFireBeforeTheirLength) {
+    QCoreApplication app(g_argc, g_argv);
+    QtLoop loop;
+    using Clock = std::chrono::steady_clock;
+    struct Stopwatch : IWindowProc {
+        QtLoop& loop;
+        WindowId self;
+        std::optional<Clock::time_point> fired;
+        explicit Stopwatch(QtLoop& l) : loop(l), self(l.CreateWindow(*this)) {}
+        LResult OnMessage(unsigned msg, WParam w, LParam) override {
+            if (msg == WM_TIMER) {
+                fired = Clock::now();
+                loop.KillTimer(self, static_cast<unsigned>(w));
+            }
+            return 0;
+        }
+    } w(loop);
+    constexpr int kLengthMs = 200;
+    for (int phase : {30, 60, 110, 160}) {
+        auto msOf = [](Clock::time_point t) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+        };
+        while (msOf(Clock::now()) % kLengthMs != phase) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        w.fired.reset();
+        const auto started = Clock::now();
+        loop.SetTimer(w.self, 1, kLengthMs);
+        while (!w.fired) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_GE(*w.fired - started, std::chrono::milliseconds(kLengthMs)) << "phase " << phase;
+    }
 }
 
 TEST(QtLoop, SocketEventsReachTheWindow) {
