@@ -18,7 +18,9 @@ AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
 }
 
 AppContext::~AppContext() {
-    if (loggedIn) SaveUserFiles(config.programDirectory, savedLogin.accountNumber, userEnv, kSaveUserEnv | kSaveTexts | kSaveFont);
+    // Only userenv.conf: the texts and font in memory may be an earlier
+    // account's, kept because this one has no files of its own.
+    if (loggedIn) SaveUserEnv();
     mainFrm.reset();
     login.reset();
     loginSocket.Close();

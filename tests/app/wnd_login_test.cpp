@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "config/user/user_files.h"
 #include "platform/code_page.h"
 
 namespace zv::testing {
@@ -342,6 +343,26 @@ TEST_F(LoginFlow, OnlyTheFirstClientLogsInByItself) {
     third.data.savedAccounts = second.data.savedAccounts;
     third.CreateWindows();
     EXPECT_TRUE(third.login->autoLoginHeld());
+}
+
+TEST_F(LoginFlow, ProgramEndSavesOnlyTheSettingsOfTheAccountLoggedIn) {
+    UserEnv a;
+    a.autoReplyText = u"A's reply";
+    a.chatFont.heightTwips = 300;
+    SaveUserFiles(app->config.programDirectory, 10001, a, kSaveUserEnv | kSaveTexts | kSaveFont);
+    Start();
+    LoginAs(u"10001", u"pw");
+    ReplyOk(10001, 1, kSameVersion);
+    EXPECT_EQ(app->userEnv.autoReplyText, u"A's reply");
+    loop.Send(app->mainFrm->Window(), UM_SWITCH_ACCOUNT, 0, 0);
+    LoginAs(u"10002", u"pw");
+    ReplyOk(10002, 1, kSameVersion);
+
+    app.reset();  // program end
+    const auto b = UserFolder(dir.path(), 10002);
+    EXPECT_TRUE(std::filesystem::exists(b / "userenv.conf"));
+    EXPECT_FALSE(std::filesystem::exists(b / "text.txt"));
+    EXPECT_FALSE(std::filesystem::exists(b / "font.conf"));
 }
 
 TEST_F(LoginFlow, CloseButtonEndsTheProgram) {
