@@ -69,7 +69,7 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     if (!app.Init(executable)) return 0;
 
     SkinResources skin;
-    LoadSkinFiles(skin, app.config.programDirectory, app.config.skindirBytes);
+    LoadSkinFiles(skin, app.config.programDirectory, app.config.SkinFolderName());
     LoginView login(*app.login, loop, skin, QString::fromStdU16String(app.config.clientname));
     MainFrameView frame(app, skin, login);
     loginView = &login;

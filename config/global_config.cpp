@@ -44,11 +44,6 @@ std::string CutBytes(const std::u16string& text, std::size_t maxBytes) {
     return out;
 }
 
-void SetSkinDir(GlobalConfig& c, std::string_view v) {
-    c.skindir = ToWide(v).substr(0, kUrlWidth - 1);
-    c.skindirBytes = CutBytes(c.skindir, kUrlWidth - 1);
-}
-
 void SetClientName(GlobalConfig& c, std::string_view v) {
     c.clientname = ToWide(v).substr(0, 31);
     c.clientnameBytes = CutBytes(c.clientname, 31);
@@ -90,7 +85,7 @@ const std::map<std::string_view, Setter>& Keys() {
         {"soft_url", Wide(&G::soft_url)},
         {"company_url", Wide(&G::company_url)},
         {"QQlogin_page", Wide(&G::QQlogin_page)},
-        {"skindir", SetSkinDir},
+        {"skindir", Wide(&G::skindir)},
         {"clientname", SetClientName},
         {"autojoin_url", Wide(&G::autojoin_url)},
         {"install_url", Wide(&G::install_url)},
@@ -126,6 +121,8 @@ void BuildLoginServers(GlobalConfig& c, const std::string& list, HostResolver re
 }
 
 }  // namespace
+
+std::string GlobalConfig::SkinFolderName() const { return WideToUtf8(skindir); }
 
 void SetProgramPaths(GlobalConfig& config, const std::filesystem::path& executable) {
     config.programDirectory = executable.parent_path();

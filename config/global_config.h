@@ -23,7 +23,6 @@ struct GlobalConfig {
         qq_service, help_level_page, userinfo_page, my_page, agent_url, sysnotify_url, ad_url2, flash_url,
         soft_url, company_url, QQlogin_page;
     std::u16string skindir = u"Skin";
-    std::string skindirBytes = "Skin";
     std::u16string clientname = u"Zorvik娱乐";  // at most 31 characters
     std::string clientnameBytes = "Zorvik\xD3\xE9\xC0\xD6";  // the same text in code page 936, at most 31 bytes
     std::u16string autojoin_url, install_url;
@@ -45,7 +44,9 @@ struct GlobalConfig {
     std::filesystem::path DataDirectory() const { return platformDirectory / "data"; }
     std::filesystem::path ItemsDirectory() const { return platformDirectory / "items"; }
     std::filesystem::path HeadImageDirectory() const { return platformDirectory / "imageheader"; }
-    std::filesystem::path SkinDirectory() const { return programDirectory / skindirBytes; }
+    // skindir as this system's file name (never its code-page bytes).
+    std::string SkinFolderName() const;
+    std::filesystem::path SkinDirectory() const { return programDirectory / SkinFolderName(); }
 };
 
 // Fills programDirectory, programFileName and platformDirectory for a program at `executable`.

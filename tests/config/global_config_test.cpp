@@ -85,6 +85,14 @@ TEST(GlobalConfig, WidthsAndCodePage) {
     EXPECT_EQ(g.DataDirectory(), "/opt/zv/plat/data");
 }
 
+TEST(GlobalConfig, SkinFolderNameIsConvertedFromTheCodePage) {
+    GlobalConfig g = Apply(kBase + "loginsvr=1.1.1.1:1\nskindir=" + ToCodePage(u"皮肤") + "\n");
+    SetProgramPaths(g, "/opt/zv/zorvik");
+    EXPECT_EQ(g.skindir, u"皮肤");
+    EXPECT_EQ(g.SkinFolderName(), "\xE7\x9A\xAE\xE8\x82\xA4");
+    EXPECT_EQ(g.SkinDirectory(), "/opt/zv/\xE7\x9A\xAE\xE8\x82\xA4");
+}
+
 TEST(GlobalConfig, RequiredKeys) {
     Apply("loginsvr=1.1.1.1:1\n", false);
     Apply(kBase, false);
