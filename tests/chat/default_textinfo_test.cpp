@@ -8,7 +8,9 @@
 namespace zv {
 namespace {
 
-// Argument kinds per slot: T text, I integer.
+// Argument kinds per slot: T text, I integer, S an integer the template
+// takes with %s and so leaves out (the thank-you text names no id: it travels
+// to other users, whose views show no links from the network).
 struct SlotSignature {
     int slot;
     const char* kinds;
@@ -21,7 +23,7 @@ constexpr SlotSignature kSignatures[] = {
     {41, "TITIITITITT"}, {20, "TITIITITIT"}, {21, "TTTI"},      {24, "TTIT"},         {25, "TTT"},
     {26, "TTITITTIT"},   {47, "TTITITTITT"}, {27, "TTTITITITITI"}, {28, "TTITI"},     {29, "TTITT"},
     {30, "TTTITIT"},     {49, "TTTTITIT"},  {33, "TTTITII"},    {52, "TTTITII"},      {35, "TTTTIT"},
-    {36, "TTTTTITII"},   {46, "TTTTITII"},  {40, "TTI"},        {42, "ITIIT"},        {43, "I"},
+    {36, "TTTTTITII"},   {46, "TTTTITII"},  {40, "TTI"},        {42, "STIIT"},        {43, "I"},
     {44, "TITIITIITT"},  {48, "ITTIITTIITT"}, {45, "TT"},       {50, "TT"},
 };
 
@@ -56,6 +58,7 @@ TEST(DefaultTextInfo, EveryUsedSlotTakesItsArgumentsInOrder) {
         const std::u16string out = FormatText(mgr.Text(sig.slot), args);
         std::size_t at = 0;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (kinds[i] == 'S') continue;
             auto found = out.find(Rendered(kinds[i], i), at);
             ASSERT_NE(found, std::u16string::npos) << "slot " << sig.slot << " argument " << i << ": "
                                                    << WideToUtf8(mgr.Text(sig.slot));
