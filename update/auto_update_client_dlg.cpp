@@ -7,7 +7,6 @@
 #include "update_shell.h"
 #include "user_setting.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +38,7 @@ bool CAutoUpdateClientDlg::Init() {
     list->localPath = listTempPath_;
     list->ownerWindow = this;
     list->updaterFolder = folder_;
+    list->byteLimit = CUpdateFiles::kMaxListBytes;
     transfers_.Add(std::move(list));
     timer_.start(kTimerMs, this);
     return true;
@@ -110,8 +110,8 @@ void CAutoUpdateClientDlg::OnListDone(CInetFile& list, int result) {
     }
     SetStatus(QStringLiteral("获取更新文件列表成功：%1").arg(list.serverLabel));
     if (files_.LoadList(listTempPath_)) {
-        for (const QString& name : files_.TakeEscaping())
-            Report(QStringLiteral("拒绝更新文件 [%1], 路径超出程序目录").arg(name));
+        for (const auto& refused : files_.TakeRefused())
+            Report(RefusalText(refused));
         filesToUpdate_ = uint32_t(files_.FilterNeeded());
         totalBytes_ = files_.TotalNeededLength();
         if (filesToUpdate_ == 0) {
@@ -134,6 +134,7 @@ void CAutoUpdateClientDlg::QueueFiles(const CInetFile& list) {
         file->serverLabel = list.serverLabel;
         file->localPath = entry->fullPath;
         file->bytesExpected = int32_t(entry->Length);
+        file->byteLimit = std::max<int64_t>(entry->Length, 0);
         file->displayName = entry->FileName;
         file->registerAfter = entry->Register;
         file->md5 = entry->MD5;
@@ -141,6 +142,11 @@ void CAutoUpdateClientDlg::QueueFiles(const CInetFile& list) {
         file->updaterFolder = folder_;
         transfers_.Add(std::move(file));
     }
+}
+
+QString CAutoUpdateClientDlg::RefusalText(const CUpdateFiles::Refused& refused) {
+    return refused.why == UpdatePaths::Target::Folder ? QStringLiteral("拒绝更新文件 [%1], 目标是文件夹").arg(refused.fileName)
+                                                      : QStringLiteral("拒绝更新文件 [%1], 路径超出程序目录").arg(refused.fileName);
 }
 
 void CAutoUpdateClientDlg::OnFileFailed(CInetFile& file, int result) {
@@ -179,9 +185,10 @@ void CAutoUpdateClientDlg::Install(CInetFile& file) {
     const QString& path = file.localPath;
     const QFileInfo old(path);
     const auto permissions = old.exists() ? std::optional(QFile::permissions(path)) : std::nullopt;
-    if (old.exists() && (FileInUse(path) || !QFile::remove(path))) {
+    // A folder is never moved aside: the sweep would take the user's files in it.
+    if (old.exists() && !old.isDir() && (FileInUse(path) || !QFile::remove(path))) {
         SetStatus(QStringLiteral("删除文件失败 [%1]").arg(file.displayName));
-        QFile::rename(path, path + QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".delete"));
+        QFile::rename(path, UpdatePaths::MovedAsideName(path));
     }
     const QByteArray from = QFile::encodeName(path + QStringLiteral(".update"));
     if (std::rename(from.constData(), QFile::encodeName(path).constData()) != 0) {
@@ -215,7 +222,7 @@ void CAutoUpdateClientDlg::SilentFailure() {
         UserSetting::WriteErrorCount(folder_, 0);
         if (!values_.manualPageUrl.isEmpty() &&
             shell_.AskYesNo(values_.productName, values_.productName + QStringLiteral("有新版本软件发布,是否立即下载安装"))) {
-            shell_.TerminateClients(values_.clientExeName);
+            shell_.TerminateClients(folder_, values_.clientExeName);
             shell_.OpenPage(values_.manualPageUrl);
         }
     }
@@ -223,7 +230,7 @@ void CAutoUpdateClientDlg::SilentFailure() {
 }
 
 void CAutoUpdateClientDlg::RestartAndClose() {
-    shell_.TerminateClients(values_.clientExeName);
+    shell_.TerminateClients(folder_, values_.clientExeName);
     shell_.RestartClient(folder_, values_.clientExeName);
     Finish();
 }

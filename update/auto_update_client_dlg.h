@@ -53,6 +53,7 @@ private:
     void OnDone(const TransferEvent& e);
     void OnListDone(CInetFile& list, int result);
     void QueueFiles(const CInetFile& list);
+    static QString RefusalText(const CUpdateFiles::Refused& refused);
     void OnFileFailed(CInetFile& file, int result);
     void OnFileDone(CInetFile& file);
     bool Verified(CInetFile& file);

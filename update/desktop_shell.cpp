@@ -17,6 +17,6 @@ void DesktopShell::OpenPage(const QString& url) {
         QProcess::startDetached(QStringLiteral("x-www-browser"), {url});
 }
 
-void DesktopShell::TerminateClients(const QString& exeName) { ClientProcesses::TerminateByName(exeName); }
+void DesktopShell::TerminateClients(const QString& folder, const QString& exeName) { ClientProcesses::TerminateClients(folder, exeName); }
 
 void DesktopShell::RestartClient(const QString& folder, const QString& exeName) { ClientProcesses::Restart(folder, exeName); }

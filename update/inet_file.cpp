@@ -1,6 +1,7 @@
 #include "inet_file.h"
 
 #include "http_reply.h"
+#include "local_file.h"
 #include "transfer_event.h"
 #include "update_paths.h"
 
@@ -8,20 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <curl/curl.h>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <sys/stat.h>
-#include <utime.h>
 
 namespace {
 
 const QString kBadUrlText = QStringLiteral("URL解析错误, 请选择其他服务器进行尝试");
 const QString kBadStatusText = QStringLiteral("取得服务器文件失败, 请选择其他服务器进行尝试");
 const QString kLocalFileText = QStringLiteral("创建本地文件失败");
-constexpr size_t kChunk = 1024;
-constexpr size_t kStreamBuffer = 256 * 1024;
 
 bool IsHttpUrl(const QString& url) {
     CURLU* parsed = curl_url();
@@ -35,26 +31,19 @@ bool IsHttpUrl(const QString& url) {
     return ok;
 }
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-FilePtr OpenFile(const QString& path, const char* mode) { return FilePtr(std::fopen(QFile::encodeName(path).constData(), mode)); }
-
 // One GET with the updater's request properties. The body goes to `onBody`,
 // which returns false to stop the transfer.
 class Request {
 public:
     using BodySink = std::function<bool(const char*, size_t)>;
 
-    Request(const QString& url, const QByteArray& range, const std::atomic<bool>& cancel, HttpReply& reply, BodySink onBody)
-        : curl_(curl_easy_init()), cancel_(cancel), reply_(reply), onBody_(std::move(onBody)) {
+    Request(const CInetFile& transfer, const QByteArray& range, HttpReply& reply, BodySink onBody)
+        : curl_(curl_easy_init()), cancel_(transfer.cancelRequested), reply_(reply), onBody_(std::move(onBody)) {
         for (const char* line : {"Accept: */*", "User-Agent: AutoUpdate_Quarn", "Cache-Control: no-cache", "Pragma: no-cache"})
             headers_ = curl_slist_append(headers_, line);
         if (!range.isEmpty())
             headers_ = curl_slist_append(headers_, range.constData());
-        const QByteArray address = url.toUtf8();
+        const QByteArray address = transfer.url.toUtf8();
         curl_easy_setopt(curl_, CURLOPT_URL, address.constData());
         curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -64,9 +53,10 @@ public:
         curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
         // The platform HTTP layer's own limits: a dead peer must not hold the updater forever.
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 60L);
-        curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 64L * 1024);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, transfer.lowSpeedBytesPerSecond);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, transfer.lowSpeedSeconds);
+        // libcurl's largest reads: the body arrives in few, large pieces.
+        curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, long(CURL_MAX_READ_SIZE));
         curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Request::OnHeader);
         curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Request::OnBody);
@@ -111,11 +101,6 @@ bool SameTime(const QString& path, time_t when) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && info.st_mtime == when;
 }
 
-void SetTime(const QString& path, time_t when) {
-    const struct utimbuf times { when, when };
-    ::utime(QFile::encodeName(path).constData(), &times);
-}
-
 }  // namespace
 
 bool CInetFile::InitNetworking() {
@@ -142,16 +127,31 @@ void CInetFile::Post(int message, uint32_t wParam) {
         QCoreApplication::postEvent(ownerWindow, new TransferEvent(message, wParam, this));
 }
 
+bool CInetFile::Confined() const {
+    return kind == List || UpdatePaths::Classify(updaterFolder, localPath) == UpdatePaths::Target::File;
+}
+
 void CInetFile::Run() {
     InitNetworking();
-    if (kind == File)
-        Prepare();
     int result = Ok;
     try {
+        if (!Confined()) {
+            errorText = kLocalFileText;
+            throw CInetFileException{LocalFileFailed};
+        }
+        // Whatever the preparation met, the download goes into a file made for this attempt.
+        if (kind == File && !Prepare()) {
+            bytesDone = 0;
+            LocalFile::CreateFresh(TargetPath());
+        }
         Fetch();
     } catch (const CInetFileException& failure) {
         result = failure.code;
     }
+    // A failed download leaves no partial file behind.
+    if (result != Ok && kind == File && Confined())
+        QFile::remove(TargetPath());
+    ReportProgress();
     Post(UM_TRANSFER_DONE, (uint32_t(kind) << 16) | uint32_t(result & 0xFFFF));
 }
 
@@ -161,7 +161,8 @@ void CInetFile::Fetch() {
         throw CInetFileException{BadUrl};
     }
     HttpReply reply;
-    FilePtr target;
+    LocalFile target;
+    int64_t room = 0;  // bytes the target may still take
     int failure = Ok;
     const QString path = TargetPath();
     auto begin = [&](long status) {
@@ -170,34 +171,32 @@ void CInetFile::Fetch() {
             return failure = BadStatus, false;
         }
         UpdatePaths::CreateFolderOf(updaterFolder, path);
-        target = OpenFile(path, "r+b");
-        // Chunks stay 1024 bytes; a larger stream buffer keeps them from costing a system call each.
-        if (target)
-            std::setvbuf(target.get(), nullptr, _IOFBF, kStreamBuffer);
-        if (!target || std::fseek(target.get(), 0, SEEK_END) != 0) {
+        target = LocalFile::OpenExisting(path);
+        if (!target) {
             errorText = kLocalFileText;
             return failure = LocalFileFailed, false;
         }
         if (bytesExpected == 0)
             bytesExpected = reply.contentLength;
-        return true;
+        room = byteLimit - target.Size();
+        // A reply announcing more than the target may take is not read at all.
+        return reply.contentLength <= room || (failure = HttpFailed, false);
     };
     const QByteArray range = kind == File ? QByteArray("Range: bytes=") + QByteArray::number(bytesDone.load()) + '-' + QByteArray::number(contentLength) : QByteArray();
     std::unique_ptr<Request> request;
-    request = std::make_unique<Request>(url, range, cancelRequested, reply, [&](const char* data, size_t n) {
+    request = std::make_unique<Request>(*this, range, reply, [&](const char* data, size_t n) {
         if (!target && !begin(request->Status()))
             return false;
-        for (size_t at = 0; at < n; at += kChunk) {
-            const size_t piece = std::min(kChunk, n - at);
-            if (std::fwrite(data + at, 1, piece, target.get()) != piece) {
-                errorText = kLocalFileText;
-                return failure = LocalFileFailed, false;
-            }
-            bytesDone += int32_t(piece);
-            Post(UM_TRANSFER_PROGRESS, uint32_t(piece));
-            if (cancelRequested)
-                return failure = Cancelled, false;
+        if (int64_t(n) > room)
+            return failure = HttpFailed, false;
+        if (!target.Append(data, n)) {
+            errorText = kLocalFileText;
+            return failure = LocalFileFailed, false;
         }
+        room -= int64_t(n);
+        Wrote(n);
+        if (cancelRequested)
+            return failure = Cancelled, false;
         return true;
     });
     // Failures met inside libcurl's callbacks are raised once it has returned.
@@ -210,41 +209,45 @@ void CInetFile::Fetch() {
         throw CInetFileException{HttpFailed};
     if (!target && !begin(request->Status()))
         throw CInetFileException{failure};
-    if (std::fflush(target.get()) != 0) {
-        errorText = kLocalFileText;
-        throw CInetFileException{LocalFileFailed};
-    }
 }
 
-void CInetFile::Prepare() {
+bool CInetFile::Prepare() {
     HttpReply reply;
-    Request request(url, {}, cancelRequested, reply, [](const char*, size_t) { return false; });
+    Request request(*this, {}, reply, [](const char*, size_t) { return false; });
     // The body is not wanted: the first chunk stops the request.
     const CURLcode rc = request.Perform();
     if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR)
-        return;  // the main request reports the HTTP layer's failure
+        return false;  // the main request reports the HTTP layer's failure
     if (request.Status() != 200) {
         errorText = kBadStatusText;
-        return;
+        return false;
     }
     contentLength = reply.contentLength;
     const QString partial = TargetPath();
     QFile::remove(partial);
     UpdatePaths::CreateFolderOf(updaterFolder, partial);
-    FilePtr file;
-    if (QFileInfo::exists(partial) && reply.lastModified && SameTime(partial, *reply.lastModified)) {
-        file = OpenFile(partial, "r+b");
-    } else if (OpenFile(partial, "wb")) {
-        if (reply.lastModified)
-            SetTime(partial, *reply.lastModified);
-        file = OpenFile(partial, "r+b");
-    }
+    // A partial file that could not be removed is continued only while the server's copy is unchanged.
+    const bool resume = QFileInfo::exists(partial) && reply.lastModified && SameTime(partial, *reply.lastModified);
+    const LocalFile file = resume || LocalFile::CreateFresh(partial, reply.lastModified) ? LocalFile::OpenExisting(partial) : LocalFile();
     if (!file) {
         errorText = kLocalFileText;
-        return;
+        return false;
     }
-    std::fseek(file.get(), 0, SEEK_END);
-    bytesDone = int32_t(std::ftell(file.get()));
-    file.reset();
+    bytesDone = int32_t(file.Size());
     Post(UM_TRANSFER_PROGRESS, uint32_t(bytesDone.load()));
+    return true;
+}
+
+void CInetFile::Wrote(size_t bytes) {
+    bytesDone += int32_t(bytes);
+    unreported_ += uint32_t(bytes);
+    if (std::chrono::steady_clock::now() - lastReport_ >= kProgressInterval)
+        ReportProgress();
+}
+
+void CInetFile::ReportProgress() {
+    if (unreported_ == 0)
+        return;
+    Post(UM_TRANSFER_PROGRESS, std::exchange(unreported_, 0));
+    lastReport_ = std::chrono::steady_clock::now();
 }

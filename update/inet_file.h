@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <limits>
 
 class QObject;
 struct HttpReply;
@@ -45,6 +47,13 @@ public:
     QByteArray md5;
     // Downloads that arrived with the wrong size or digest.
     int badDownloads = 0;
+    // The most bytes the target may hold (a file's listed Length, the list's
+    // bound); a reply that announces or sends more fails as a read failure.
+    int64_t byteLimit = std::numeric_limits<int32_t>::max();
+    // The HTTP layer's floor: a transfer slower than this, on average over
+    // this many seconds, fails as a read failure.
+    long lowSpeedBytesPerSecond = 1024;
+    long lowSpeedSeconds = 60;
 
     // Sets up libcurl once per process; false when networking is unusable.
     static bool InitNetworking();
@@ -53,8 +62,18 @@ protected:
     void Run() override;
 
 private:
-    void Prepare();
+    // The owner repaints once per 100 ms tick; progress is told no more often.
+    static constexpr std::chrono::milliseconds kProgressInterval{100};
+
+    bool Confined() const;
+    bool Prepare();
     void Fetch();
+    void Wrote(size_t bytes);
+    void ReportProgress();
     void Post(int message, uint32_t wParam);
     QString TargetPath() const;
+
+    // Bytes written and not yet told to the owner (worker thread only).
+    uint32_t unreported_ = 0;
+    std::chrono::steady_clock::time_point lastReport_;
 };

@@ -4,6 +4,7 @@
 
 void CInetFiles::Add(std::unique_ptr<CInetFile> transfer) {
     std::lock_guard guard(lock_);
+    members_.insert(transfer.get());
     queue_.push_back(std::move(transfer));
 }
 
@@ -19,21 +20,19 @@ size_t CInetFiles::Count() const {
 
 bool CInetFiles::Contains(const CInetFile* transfer) const {
     std::lock_guard guard(lock_);
-    return std::any_of(queue_.begin(), queue_.end(), [&](const auto& t) { return t.get() == transfer; });
+    return members_.contains(transfer);
 }
 
 void CInetFiles::Remove(const CInetFile* transfer) {
-    std::deque<std::unique_ptr<CInetFile>> removed;
+    std::unique_ptr<CInetFile> removed;
     {
         std::lock_guard guard(lock_);
-        for (auto it = queue_.begin(); it != queue_.end();) {
-            if (it->get() == transfer) {
-                removed.push_back(std::move(*it));
-                it = queue_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        if (!members_.erase(transfer))
+            return;
+        // A transfer is queued once; the run removes the front, found at once.
+        const auto it = std::find_if(queue_.begin(), queue_.end(), [&](const auto& t) { return t.get() == transfer; });
+        removed = std::move(*it);
+        queue_.erase(it);
     }
     // Destroyed outside the lock: destruction waits for the worker.
 }
@@ -43,5 +42,6 @@ void CInetFiles::Clear() {
     {
         std::lock_guard guard(lock_);
         removed.swap(queue_);
+        members_.clear();
     }
 }

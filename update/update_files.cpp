@@ -1,7 +1,6 @@
 #include "update_files.h"
 
 #include "to_utf8.h"
-#include "update_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -72,11 +71,11 @@ void ForEachDescendant(const pugi::xml_node& root, Visit visit) {
 
 bool CUpdateFiles::LoadList(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxListBytes) {
         Clear();
         return false;
     }
-    return LoadListBytes(file.readAll());
+    return LoadListBytes(file.read(kMaxListBytes));
 }
 
 bool CUpdateFiles::LoadListBytes(QByteArray bytes) {
@@ -101,13 +100,15 @@ bool CUpdateFiles::LoadListBytes(QByteArray bytes) {
     return true;
 }
 
-QStringList CUpdateFiles::TakeEscaping() {
+QList<CUpdateFiles::Refused> CUpdateFiles::TakeRefused() {
     std::lock_guard guard(lock_);
-    QStringList refused;
+    QList<Refused> refused;
     std::erase_if(files_, [&](const auto& file) {
-        if (UpdatePaths::StaysInside(file->LocalPath, file->FileName))
+        const auto target = UpdatePaths::StaysInside(file->LocalPath, file->FileName) ? UpdatePaths::Classify(folder_, file->fullPath)
+                                                                                      : UpdatePaths::Target::Outside;
+        if (target == UpdatePaths::Target::File)
             return false;
-        refused << file->FileName;
+        refused.append({file->FileName, target});
         return true;
     });
     return refused;
@@ -133,7 +134,7 @@ std::unique_ptr<CUpdateFile> CUpdateFiles::PopFront() {
     if (files_.empty())
         return nullptr;
     auto front = std::move(files_.front());
-    files_.erase(files_.begin());
+    files_.pop_front();
     return front;
 }
 

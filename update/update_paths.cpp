@@ -1,10 +1,12 @@
 #include "update_paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace UpdatePaths {
 
@@ -31,6 +33,23 @@ bool StaysInside(const QString& localPath, const QString& fileName) {
     return NamesAFile(fileName) && !Escapes(localPath) && !Escapes(fileName);
 }
 
+// The deepest part of `path` already present decides: what is missing below
+// it is created as plain folders. A dangling link resolves nowhere.
+static bool ResolvesInside(const QString& folder, const QString& path) {
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    QString present = QDir::cleanPath(path);
+    while (!QFileInfo(present).exists() && !QFileInfo(present).isSymLink())
+        present = QFileInfo(present).path();
+    const QString resolved = QFileInfo(present).canonicalFilePath();
+    return !base.isEmpty() && (resolved == base || resolved.startsWith(base + QLatin1Char('/')));
+}
+
+Target Classify(const QString& folder, const QString& fullPath) {
+    if (!ResolvesInside(folder, fullPath))
+        return Target::Outside;
+    return QFileInfo(fullPath).isDir() ? Target::Folder : Target::File;
+}
+
 QString FullPath(const QString& folder, const QString& localPath, const QString& fileName) {
     return QDir::cleanPath(folder + QLatin1Char('/') + Slashed(localPath) + QLatin1Char('/') + Slashed(fileName));
 }
@@ -49,14 +68,21 @@ void CreateFolderOf(const QString& folder, const QString& target) {
     }
 }
 
+QString MovedAsideName(const QString& path) {
+    return path + QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".delete");
+}
+
+QString MovedAsideFrom(const QString& fileName) {
+    static const QRegularExpression movedAside(QStringLiteral("^(.+)\\d{10}\\.delete$"));
+    return movedAside.match(fileName).captured(1);
+}
+
 void SweepLeftovers(const QString& folder) {
-    // Only the part below the folder counts: an installation whose own path
-    // holds ".delete" must not wipe itself out.
-    const QDir base(folder);
+    // Linked folders are not entered: what lies behind them is not the installation's.
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (base.relativeFilePath(path).contains(QLatin1String(".delete")))
+        if (!MovedAsideFrom(it.fileName()).isEmpty())
             QFile::remove(path);
     }
 }

@@ -13,6 +13,14 @@ QString UpdaterFolder();
 // end in "." or a separator.
 bool StaysInside(const QString& localPath, const QString& fileName);
 
+// What a listed target is, judged on the disk as it is now.
+enum class Target {
+    File,     // a file (present or not) whose path resolves inside the folder
+    Outside,  // a component already present is a link leading out of the folder
+    Folder,   // an existing folder: replacing it would move the whole folder aside
+};
+Target Classify(const QString& folder, const QString& fullPath);
+
 // "<folder>/<localPath>/<fileName>" with backslashes as separators.
 QString FullPath(const QString& folder, const QString& localPath, const QString& fileName);
 
@@ -20,7 +28,14 @@ QString FullPath(const QString& folder, const QString& localPath, const QString&
 // does nothing for a target outside it (the following open then fails).
 void CreateFolderOf(const QString& folder, const QString& target);
 
-// Deletes every file below `folder` whose path below it contains ".delete".
+// Name under which an install moves a file in use aside:
+// "<path><seconds since 1970>.delete".
+QString MovedAsideName(const QString& path);
+// The original name of a file an install moved aside; empty for other names.
+QString MovedAsideFrom(const QString& fileName);
+
+// Deletes every file below `folder` that an install moved aside. Folders are
+// never removed.
 void SweepLeftovers(const QString& folder);
 
 }  // namespace UpdatePaths

@@ -8,7 +8,7 @@ public:
     virtual ~UpdateShell() = default;
     virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
     virtual void OpenPage(const QString& url) = 0;
-    virtual void TerminateClients(const QString& exeName) = 0;
+    virtual void TerminateClients(const QString& folder, const QString& exeName) = 0;
     virtual void RestartClient(const QString& folder, const QString& exeName) = 0;
 };
 
@@ -17,6 +17,6 @@ class DesktopShell : public UpdateShell {
 public:
     bool AskYesNo(const QString& caption, const QString& text) override;
     void OpenPage(const QString& url) override;
-    void TerminateClients(const QString& exeName) override;
+    void TerminateClients(const QString& folder, const QString& exeName) override;
     void RestartClient(const QString& folder, const QString& exeName) override;
 };

@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CUpdateFiles files(QStringLiteral("/nonexistent/app"));
     if (files.LoadListBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))) {
-        files.TakeEscaping();
+        files.TakeRefused();
         while (auto entry = files.PopFront())
             UpdatePaths::StaysInside(entry->LocalPath, entry->FileName);
     }

@@ -6,6 +6,10 @@ Usage: misbehaving_server.py <folder>. Serves files of <folder> under these pref
   /prep404/<name>  404 to a request without Range, 206 with the file to a ranged one
   /corrupt/<name>  the file with its first byte changed (right size, wrong digest)
   /stall/<name>    sends the headers, then nothing until the client gives up
+  /cut/<name>      announces the file's length, sends its first half and closes
+  /endless/<name>  no Content-Length: the file over and over, up to 20 MiB, then closes
+  /huge/<name>     announces 2 GiB - 1 bytes, sends the file over and over, up to 20 MiB
+  /trickle/<name>  the file one byte every 50 ms
 Prints the port on the first line; appends "<path>|<Range>" per request to <folder>/requests.log.
 """
 import http.server
@@ -15,6 +19,7 @@ import threading
 import time
 
 FOLDER = sys.argv[1]
+FLOOD_CAP = 20 * 1024 * 1024
 LOG_LOCK = threading.Lock()
 
 
@@ -46,8 +51,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.flush()
             time.sleep(3600)
+        elif prefix == "cut":
+            self.close_connection = True
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body[:len(body) // 2])
+        elif prefix in ("endless", "huge"):
+            self.close_connection = True
+            self.send_response(200)
+            if prefix == "huge":
+                self.send_header("Content-Length", str(2**31 - 1))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.flood(body)
+        elif prefix == "trickle":
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            try:
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(0.05)
+            except OSError:
+                pass  # the client gave up
         else:
             self.reply(404, b"")
+
+    def flood(self, body):
+        block = body * max(1, 65536 // max(1, len(body)))
+        sent = 0
+        try:
+            while sent < FLOOD_CAP:
+                self.wfile.write(block)
+                sent += len(block)
+        except OSError:
+            pass  # the client stopped reading
 
     def reply(self, status, body):
         self.send_response(status)

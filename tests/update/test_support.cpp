@@ -1,7 +1,9 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -50,4 +52,20 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+QMap<QString, QString> FolderSnapshot(const QString& dir) {
+    QMap<QString, QString> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString path = QDir(dir).relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries[path] = QStringLiteral("link ") + info.symLinkTarget();
+        else if (info.isDir())
+            entries[path] = QStringLiteral("folder");
+        else
+            entries[path] = QString::fromLatin1(QCryptographicHash::hash(ReadAll(info.filePath()), QCryptographicHash::Md5).toHex());
+    }
+    return entries;
 }

@@ -2,9 +2,11 @@
 #include "update_shell.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 
 // One QApplication for the whole test program (offscreen platform).
 void EnsureApplication();
@@ -23,7 +25,7 @@ public:
 
     bool AskYesNo(const QString& caption, const QString& text) override;
     void OpenPage(const QString& url) override { opened << url; }
-    void TerminateClients(const QString& exeName) override { terminated << exeName; }
+    void TerminateClients(const QString& folder, const QString& exeName) override { terminated << folder + QLatin1Char('/') + exeName; }
     void RestartClient(const QString& folder, const QString& exeName) override { restarted << folder + QLatin1Char('/') + exeName; }
 };
 
@@ -41,4 +43,11 @@ struct ListEntry {
 QByteArray UpdateListXml(const QList<ListEntry>& entries);
 
 QByteArray ReadAll(const QString& path);
+// Everything below `dir` (links not followed): relative path -> "folder",
+// "link <target>" or the file's MD5.
+QMap<QString, QString> FolderSnapshot(const QString& dir);
 void WriteAll(const QString& path, const QByteArray& bytes);
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << '"' << bytes.toStdString() << '"'; }

@@ -1,69 +1,12 @@
 // The updater's whole run in process against nginx and the misbehaving
 // server: installation, completion rules, faults and the silent-failure counter.
-#include "auto_update_client_dlg.h"
-#include "test_servers.h"
-#include "test_support.h"
+#include "dialog_fixture.h"
 #include "user_setting.h"
 
-#include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
-
-class DialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        QDir().mkpath(folder);
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(root.path());
-        WriteAll(root.path() + "/update.log", "");
-    }
-    void TearDown() override {
-        dialog.reset();
-        QDir::setCurrent(oldCwd);
-    }
-
-    LaunchValues Values(const QString& listUrl, int showWindow) {
-        LaunchValues v;
-        v.productName = QStringLiteral("测试产品");
-        v.listUrl = listUrl;
-        v.clientExeName = QStringLiteral("zorvik");
-        v.manualPageUrl = QStringLiteral("http://example.invalid/download.html");
-        v.showWindow = showWindow;
-        return v;
-    }
-    QString PublishList(const QList<ListEntry>& entries) {
-        nginx.Put("ClientUpdate/UpdateList.xml", UpdateListXml(entries));
-        return nginx.Url("ClientUpdate/UpdateList.xml");
-    }
-    // Runs the updater until it closes; records the most transfers ever running at once.
-    void RunToEnd(const LaunchValues& values, int timeoutMs = 30000) {
-        dialog = std::make_unique<CAutoUpdateClientDlg>(values, folder, shell);
-        ASSERT_TRUE(dialog->Init());
-        ASSERT_TRUE(PumpUntil([&] {
-            maxRunning = std::max(maxRunning, dialog->RunningCount());
-            return dialog->Finished();
-        }, timeoutMs)) << dialog->StatusText().toStdString();
-    }
-    QString Log() const {
-        const QByteArray bytes = ReadAll(root.path() + "/update.log");
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    }
-    int CountRequests(const QString& path) const { return int(nginx.Requests().filter(" /" + path + " ").size()); }
-
-    QTemporaryDir root;
-    QString folder = root.path() + "/app";
-    QString oldCwd;
-    NginxServer nginx;
-    RecordingShell shell;
-    std::unique_ptr<CAutoUpdateClientDlg> dialog;
-    int maxRunning = 0;
-};
 
 TEST_F(DialogTest, VisibleRunInstallsChangedFilesOneAfterAnotherAndRestartsTheClient) {
     ASSERT_TRUE(nginx.Running());
@@ -84,7 +27,7 @@ TEST_F(DialogTest, VisibleRunInstallsChangedFilesOneAfterAnotherAndRestartsTheCl
     EXPECT_EQ(dialog->StatusText(), QStringLiteral("更新完毕"));
     EXPECT_EQ(dialog->FilesToUpdate(), 2u);
     EXPECT_EQ(dialog->TotalBytes(), uint32_t(client.size() + data.size()));
-    EXPECT_EQ(shell.terminated, QStringList{"zorvik"});
+    EXPECT_EQ(shell.terminated, QStringList{folder + "/zorvik"});
     EXPECT_EQ(shell.restarted, QStringList{folder + "/zorvik"});
     EXPECT_EQ(maxRunning, 1);
     QStringList lines;
@@ -214,7 +157,7 @@ TEST_F(DialogTest, SilentListFailuresCountOneTwoThreeThenAskOnTheFourth) {
     RunToEnd(Values(unreachable, 0));
     EXPECT_EQ(UserSetting::ReadErrorCount(folder), 0);
     EXPECT_EQ(shell.asked, QStringList{QStringLiteral("测试产品|测试产品有新版本软件发布,是否立即下载安装")});
-    EXPECT_EQ(shell.terminated, QStringList{"zorvik"});
+    EXPECT_EQ(shell.terminated, QStringList{folder + "/zorvik"});
     EXPECT_EQ(shell.opened, QStringList{"http://example.invalid/download.html"});
     EXPECT_TRUE(shell.restarted.isEmpty());
     RunToEnd(Values(unreachable, 0));

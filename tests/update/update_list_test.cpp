@@ -1,6 +1,7 @@
 // The update list, the needs-update test, path rules, the command line,
 // update.log and usersetting.ini: everything of the updater that needs no server.
 #include "command_line.h"
+#include "inet_files.h"
 #include "test_support.h"
 #include "update_files.h"
 #include "update_log.h"
@@ -8,6 +9,7 @@
 #include "user_setting.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -126,7 +128,10 @@ TEST(UpdatePaths, RefusesEntriesThatLeaveTheFolder) {
     QTemporaryDir dir;
     CUpdateFiles files(dir.path());
     ASSERT_TRUE(files.LoadListBytes(UpdateListXml({{"ok.txt", "u", "x", 1}, {"evil.txt", "u", "x", 1, "..\\.."}})));
-    EXPECT_EQ(files.TakeEscaping(), QStringList{"evil.txt"});
+    const auto refused = files.TakeRefused();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].fileName, "evil.txt");
+    EXPECT_EQ(refused[0].why, UpdatePaths::Target::Outside);
     EXPECT_EQ(files.Count(), 1u);
 }
 
@@ -140,24 +145,45 @@ TEST(UpdatePaths, CreatesMissingFoldersOnlyBelowTheUpdaterFolder) {
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/outside"));
 }
 
-TEST(UpdatePaths, SweepDeletesEveryFileWithDeleteInItsPath) {
+// Only what an install moved aside goes: files named "<old name><seconds>.delete".
+TEST(UpdatePaths, SweepDeletesOnlyFilesMovedAside) {
     QTemporaryDir dir;
-    for (const char* name : {"/zorvik1700000000.delete", "/sub/x.dll1700000001.delete", "/old.delete/inside.txt", "/keep.txt", "/sub/keep.dll"})
+    const QStringList aside{"/zorvik1700000000.delete", "/sub/x.dll1700000001.delete", "/old.delete/x1700000003.delete"};
+    const QStringList kept{"/old.delete/inside.txt", "/data1700000000.delete/user.dat", "/keep.txt", "/sub/keep.dll", "/notes.delete"};
+    for (const QString& name : aside + kept)
         WriteAll(dir.path() + name, "x");
     UpdatePaths::SweepLeftovers(dir.path());
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/zorvik1700000000.delete"));
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/sub/x.dll1700000001.delete"));
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/old.delete/inside.txt"));
-    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/keep.txt"));
-    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/sub/keep.dll"));
+    for (const QString& name : aside)
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.path() + name)) << name.toStdString();
+}
 
-    // The folder's own path is no leftover.
-    const QString installed = dir.path() + "/Apps.deleted/zorvik";
-    WriteAll(installed + "/update", "x");
-    WriteAll(installed + "/old1700000002.delete", "x");
-    UpdatePaths::SweepLeftovers(installed);
-    EXPECT_TRUE(QFileInfo::exists(installed + "/update"));
-    EXPECT_FALSE(QFileInfo::exists(installed + "/old1700000002.delete"));
+// Taking entries off a list of any length costs the same; 100,000 entries
+// once took seconds on the GUI thread.
+TEST(UpdateList, LargeListsQueueInLinearTime) {
+    constexpr int kEntries = 100000;
+    QByteArray xml = "<UpdateList>";
+    for (int i = 0; i < kEntries; ++i)
+        xml += "<File><FileName>f" + QByteArray::number(i) + "</FileName></File>";
+    CUpdateFiles files(QStringLiteral("/x"));
+    ASSERT_TRUE(files.LoadListBytes(xml + "</UpdateList>"));
+    CInetFiles transfers;
+    QElapsedTimer clock;
+    clock.start();
+    while (auto entry = files.PopFront()) {
+        auto transfer = std::make_unique<CInetFile>();
+        transfer->displayName = entry->FileName;
+        transfers.Add(std::move(transfer));
+    }
+    ASSERT_EQ(transfers.Count(), size_t(kEntries));
+    EXPECT_EQ(transfers.Front()->displayName, "f0");
+    // The run's pattern: every message checks its transfer, completion removes the front.
+    while (CInetFile* front = transfers.Front()) {
+        ASSERT_TRUE(transfers.Contains(front));
+        transfers.Remove(front);
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST(CommandLine, SplitsOnBlanksAndQuotes) {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(ProgramTest, VisibleRunReplacesTheClientAndStartsTheNewOneWithOk) {
     WriteAll(app + "/zorvik", ClientScript("v1"));
     QFile::setPermissions(app + "/zorvik", kExecutable);
     WriteAll(app + "/zorvik1700000000.delete", "left from the last run");
-    WriteAll(app + "/Skin.delete/old.png", "x");
+    WriteAll(app + "/Skin.delete/old.png", "a folder the updater never made");
     const QByteArray v2 = ClientScript("v2");
     nginx.Put("ClientUpdate/UpdateList.xml", UpdateListXml({{"zorvik", nginx.Url("v2/zorvik"), nginx.Put("v2/zorvik", v2), v2.size()}}));
 
@@ -57,11 +58,50 @@ TEST_F(ProgramTest, VisibleRunReplacesTheClientAndStartsTheNewOneWithOk) {
     ASSERT_TRUE(update.waitForFinished(30000));
     EXPECT_EQ(update.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(app + "/zorvik1700000000.delete"));
-    EXPECT_FALSE(QFileInfo::exists(app + "/Skin.delete/old.png"));
+    EXPECT_TRUE(QFileInfo::exists(app + "/Skin.delete/old.png"));
     EXPECT_EQ(ReadAll(app + "/zorvik"), v2);
     ASSERT_TRUE(PumpUntil([&] { return QFileInfo::exists(app + "/started.txt"); }, 10000));
     PumpUntil([&] { return ReadAll(app + "/started.txt").endsWith('\n'); }, 2000);
     EXPECT_EQ(ReadAll(app + "/started.txt"), "v2 Ok\n");
+}
+
+// The client of this installation and this user ends; the same program
+// elsewhere, or run by another user, is none of this updater's business.
+TEST_F(ProgramTest, OnlyThisInstallationsClientOfThisUserIsEnded) {
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running());
+    nginx.Put("list.xml", "<UpdateList/>");  // up to date: the clients are ended, then restarted
+    const QString outside = root.path() + "/outside";
+    for (const QString& dir : {app, outside}) {
+        QDir().mkpath(dir);
+        ASSERT_TRUE(QFile::copy("/bin/sleep", dir + "/zorvik"));
+        QFile::setPermissions(dir + "/zorvik", kExecutable | QFile::ExeOther | QFile::ReadOther);
+    }
+    QProcess mine, elsewhere, otherUser;
+    for (auto [process, dir] : {std::pair{&mine, app}, std::pair{&elsewhere, outside}}) {
+        process->start(dir + "/zorvik", {"30"});
+        ASSERT_TRUE(process->waitForStarted());
+    }
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        QFile::setPermissions(root.path(), kExecutable | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(app, kExecutable | QFile::ReadOther | QFile::ExeOther);
+        otherUser.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", app + "/zorvik", "30"});
+        ASSERT_TRUE(otherUser.waitForStarted());
+        const QString exe = QStringLiteral("/proc/%1/exe").arg(otherUser.processId());
+        ASSERT_TRUE(PumpUntil([&] { return QFile::symLinkTarget(exe) == app + "/zorvik"; }, 5000));
+    }
+    QProcess update;
+    Start(update, {QStringLiteral("进程产品"), nginx.Url("list.xml"), "zorvik", "", "1"});
+    ASSERT_TRUE(update.waitForFinished(30000));
+    EXPECT_TRUE(mine.waitForFinished(5000));
+    EXPECT_FALSE(elsewhere.waitForFinished(300));
+    if (asRoot)
+        EXPECT_FALSE(otherUser.waitForFinished(300));
+    for (QProcess* p : {&elsewhere, &otherUser}) {
+        p->kill();
+        p->waitForFinished();
+    }
 }
 
 TEST_F(ProgramTest, SecondUpdaterOfTheSameProductEndsAtOnce) {
@@ -105,19 +145,22 @@ protected:
 TEST_F(ProcessTest, ClientsAreTerminatedByLowerCasedExecutableName) {
     QProcess client;
     RunAs(client, "ZorVik");
-    EXPECT_EQ(ClientProcesses::TerminateByName("ZorVik"), 0);  // capitals in the wanted name never match
-    EXPECT_EQ(ClientProcesses::TerminateByName("zorvi"), 0);
+    EXPECT_EQ(ClientProcesses::TerminateClients(dir.path(), "ZorVik"), 0);  // capitals in the wanted name never match
+    EXPECT_EQ(ClientProcesses::TerminateClients(dir.path(), "zorvi"), 0);
     EXPECT_EQ(client.state(), QProcess::Running);
-    EXPECT_EQ(ClientProcesses::TerminateByName("zorvik"), 1);
+    EXPECT_EQ(ClientProcesses::TerminateClients(dir.path(), "zorvik"), 1);
     EXPECT_TRUE(client.waitForFinished(5000));
 }
 
-TEST_F(ProcessTest, AClientWhoseExecutableWasReplacedIsStillFound) {
-    QProcess client;
-    RunAs(client, "zorvik");
+TEST_F(ProcessTest, AClientWhoseExecutableWasReplacedOrMovedAsideIsStillFound) {
+    QProcess replaced, movedAside;
+    RunAs(replaced, "zorvik");
     ASSERT_TRUE(QFile::remove(dir.path() + "/zorvik"));
-    EXPECT_EQ(ClientProcesses::TerminateByName("zorvik"), 1);
-    EXPECT_TRUE(client.waitForFinished(5000));
+    RunAs(movedAside, "zorvik");
+    ASSERT_TRUE(QFile::rename(dir.path() + "/zorvik", dir.path() + "/zorvik1700000000.delete"));
+    EXPECT_EQ(ClientProcesses::TerminateClients(dir.path(), "zorvik"), 2);
+    EXPECT_TRUE(replaced.waitForFinished(5000));
+    EXPECT_TRUE(movedAside.waitForFinished(5000));
 }
 
 TEST_F(ProcessTest, FilesOpenMappedOrRunningAreInUse) {

@@ -42,10 +42,10 @@ protected:
         return t;
     }
     // Runs the transfer to its completion; returns the result code.
-    int Run(CInetFile& t) {
+    int Run(CInetFile& t, int timeoutMs = 20000) {
         owner.done.reset();
         EXPECT_TRUE(t.Start());
-        EXPECT_TRUE(PumpUntil([&] { return owner.done.has_value(); }));
+        EXPECT_TRUE(PumpUntil([&] { return owner.done.has_value(); }, timeoutMs));
         EXPECT_EQ(*owner.done >> 16, uint32_t(t.kind));
         return int(*owner.done & 0xFFFF);
     }
@@ -71,16 +71,8 @@ TEST_F(TransferTest, FileIsFetchedWithAPlainGetThenARangeFromZeroToTheContentLen
     EXPECT_EQ(t->bytesDone, 5000);
     EXPECT_EQ(t->bytesExpected, 5000);
     EXPECT_EQ(t->attempts, 1);
-    // Preparation reports the bytes present (0), then one event per chunk of at most 1024.
-    ASSERT_FALSE(owner.progress.isEmpty());
-    EXPECT_EQ(owner.progress.first(), 0u);
-    uint32_t sum = 0;
-    for (uint32_t n : owner.progress.mid(1)) {
-        EXPECT_LE(n, 1024u);
-        sum += n;
-    }
-    EXPECT_EQ(sum, 5000u);
-    EXPECT_GE(owner.progress.size(), 1 + 5);
+    // Preparation reports the bytes present (0), then the bytes written since the last report.
+    EXPECT_EQ(owner.progress, QList<uint32_t>({0, 5000}));
     EXPECT_EQ(nginx.Requests(), QStringList({"GET /files/a.bin HTTP/1.1|-|200|AutoUpdate_Quarn|*/*",
                                               "GET /files/a.bin HTTP/1.1|bytes=0-5000|206|AutoUpdate_Quarn|*/*"}));
 }
@@ -137,12 +129,16 @@ TEST_F(TransferTest, ListAnsweredWith206IsAccepted) {
     EXPECT_EQ(bad.Requests(), QStringList{"/206/list.xml|"});  // the list has no preparation and no range
 }
 
+// A refused preparation prepares no partial file; the ranged request still
+// runs, into a fresh file of its own, never into one found lying there.
 TEST_F(TransferTest, FailedPreparationIsStillFollowedByTheRangedRequest) {
     MisbehavingServer bad;
     bad.Put("f.bin", "payload");
-    auto t = Transfer(CInetFile::File, bad.Url("prep404/f.bin"), dir.path() + "/f.bin");
-    // The ranged reply decides: 206, but no partial file was prepared to take it.
-    EXPECT_EQ(Run(*t), CInetFile::LocalFileFailed);
+    const QString local = dir.path() + "/f.bin";
+    WriteAll(local + ".update", "stale partial data");
+    auto t = Transfer(CInetFile::File, bad.Url("prep404/f.bin"), local);
+    EXPECT_EQ(Run(*t), CInetFile::Ok);
+    EXPECT_EQ(ReadAll(local + ".update"), "payload");
     EXPECT_EQ(bad.Requests(), QStringList({"/prep404/f.bin|", "/prep404/f.bin|bytes=0-0"}));
 
     NginxServer nginx;
@@ -151,6 +147,37 @@ TEST_F(TransferTest, FailedPreparationIsStillFollowedByTheRangedRequest) {
     EXPECT_EQ(Run(*missing), CInetFile::BadStatus);
     EXPECT_EQ(nginx.Requests(), QStringList({"GET /gone.bin HTTP/1.1|-|404|AutoUpdate_Quarn|*/*",
                                               "GET /gone.bin HTTP/1.1|bytes=0-0|404|AutoUpdate_Quarn|*/*"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/gone.bin.update"));  // a failed download leaves nothing
+}
+
+// The owner repaints once per tick: progress of a large file comes in a few
+// messages whose sum is the file's size, not in one message per chunk.
+TEST_F(TransferTest, ProgressIsToldAtMostOncePerTick) {
+    NginxServer nginx;
+    ASSERT_TRUE(nginx.Running());
+    const int size = 32 << 20;
+    nginx.Put("big.bin", QByteArray(size, 'z'));
+    auto t = Transfer(CInetFile::File, nginx.Url("big.bin"), dir.path() + "/big.bin");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(Run(*t), CInetFile::Ok);
+    const qint64 ticks = clock.elapsed() / 100;
+    uint64_t sum = 0;
+    for (uint32_t n : owner.progress)
+        sum += n;
+    EXPECT_EQ(sum, uint64_t(size));
+    EXPECT_LE(owner.progress.size(), 1 + ticks + 2);
+}
+
+// 1 byte per 50 ms keeps any connection open; below the floor the transfer
+// fails like a broken connection (the floor's window is cut from 60 s to 1 s).
+TEST_F(TransferTest, ATricklingServerFailsBelowTheSpeedFloor) {
+    MisbehavingServer bad;
+    bad.Put("t.bin", QByteArray(100000, 't'));
+    auto t = Transfer(CInetFile::File, bad.Url("trickle/t.bin"), dir.path() + "/t.bin");
+    t->lowSpeedSeconds = 1;
+    EXPECT_EQ(Run(*t, 8000), CInetFile::HttpFailed);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/t.bin.update"));
 }
 
 TEST_F(TransferTest, DestroyingARunningTransferCancelsItPromptly) {
