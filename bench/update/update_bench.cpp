@@ -1,5 +1,6 @@
 // The updater's download path against curl(1) on the same file from the same
-// nginx, and its digest check against md5sum(1). Prints ratios (lower is better).
+// nginx, and its digest check against md5sum(1). Prints the download's speed
+// as a share of curl's (goal: at least 0.9) and the digest's time ratio.
 #include "file_digest.h"
 #include "inet_file.h"
 #include "test_servers.h"
@@ -10,13 +11,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 
 namespace {
 
 constexpr qint64 kSize = 256LL * 1024 * 1024;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // Counts the transfer's messages the way the dialog receives them.
 class Owner : public QObject {
@@ -33,15 +33,22 @@ public:
 };
 
 template <typename Work>
-double BestMs(Work work) {
-    double best = 1e300;
+double Ms(Work work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// Best times of two contenders run in turns, so a busy machine slows both alike.
+template <typename A, typename B>
+std::pair<double, double> BestOfTurns(A a, B b) {
+    double bestA = 1e300, bestB = 1e300;
     for (int i = 0; i < kRounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        best = std::min(best, clock.nsecsElapsed() / 1e6);
+        bestA = std::min(bestA, Ms(a));
+        bestB = std::min(bestB, Ms(b));
     }
-    return best;
+    return {bestA, bestB};
 }
 
 void MakeFile(const QString& path) {
@@ -54,23 +61,18 @@ void MakeFile(const QString& path) {
         file.write(block);
 }
 
-double Updater(const NginxServer& nginx, const QString& target, bool withOwner, long* events) {
-    return BestMs([&] {
-        Owner owner;
-        CInetFile transfer(CInetFile::File);
-        transfer.url = nginx.Url("big.bin");
-        transfer.localPath = target;
-        transfer.updaterFolder = QFileInfo(target).absolutePath();
-        transfer.ownerWindow = withOwner ? &owner : nullptr;
-        transfer.Start();
-        if (withOwner)
-            PumpUntil([&] { return owner.done; }, 600000);
-        else
-            while (transfer.bytesDone < kSize)
-                QThread::msleep(1);
-        if (events)
-            *events = owner.events;
-    });
+// The whole file transfer as the dialog runs it: preparation, ranged
+// download, progress messages handled on this (the GUI) thread.
+void Download(const NginxServer& nginx, const QString& target, long& events) {
+    Owner owner;
+    CInetFile transfer(CInetFile::File);
+    transfer.url = nginx.Url("big.bin");
+    transfer.localPath = target;
+    transfer.updaterFolder = QFileInfo(target).absolutePath();
+    transfer.ownerWindow = &owner;
+    transfer.Start();
+    PumpUntil([&] { return owner.done; }, 600000);
+    events = owner.events;
 }
 
 }  // namespace
@@ -84,18 +86,14 @@ int main() {
     MakeFile(nginx.Root() + "/big.bin");
     const QString target = dir.path() + "/big.bin";
 
-    const double curl = BestMs([&] {
-        QProcess::execute("curl", {"-s", "-o", target + ".curl", nginx.Url("big.bin")});
-    });
     long events = 0;
-    const double updater = Updater(nginx, target, true, &events);
-    const double silent = Updater(nginx, target, false, nullptr);
-    std::printf("download %lld MiB: updater %.0f ms (%ld progress events), curl %.0f ms, ratio %.2f\n", kSize >> 20, updater, events, curl, updater / curl);
-    std::printf("download without an owner window (no events): %.0f ms, ratio to curl %.2f\n", silent, silent / curl);
+    const auto [updater, curl] = BestOfTurns([&] { Download(nginx, target, events); },
+                                             [&] { QProcess::execute("curl", {"-s", "-o", target + ".curl", nginx.Url("big.bin")}); });
+    std::printf("download %lld MiB: updater %.0f ms (%ld progress events), curl %.0f ms, speed %.2fx curl (goal >= 0.90)\n",
+                kSize >> 20, updater, events, curl, curl / updater);
 
     const QString big = nginx.Root() + "/big.bin";
-    const double md5sum = BestMs([&] { QProcess::execute("sh", {"-c", "md5sum " + big + " >/dev/null"}); });
-    const double digest = BestMs([&] { FileMd5(big); });
+    const auto [digest, md5sum] = BestOfTurns([&] { FileMd5(big); }, [&] { QProcess::execute("sh", {"-c", "md5sum " + big + " >/dev/null"}); });
     std::printf("md5 %lld MiB: updater %.0f ms, md5sum %.0f ms, ratio %.2f\n", kSize >> 20, digest, md5sum, digest / md5sum);
     return 0;
 }
