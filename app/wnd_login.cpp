@@ -147,7 +147,7 @@ void CWndLogin::OnCommand(unsigned id) {
         case IDC_LOGIN_GUEST:
             if (!loggingIn_) StartGuestLogin();
             break;
-        case IDC_LOGIN_GETPWD: app_.dialogs.OpenUrl(app_.config.getpwd_page); break;
+        case IDC_LOGIN_GETPWD: OpenUrlOrTell(app_.dialogs, window_, app_.config.getpwd_page); break;
         case IDC_LOGIN_CLEAR: ClearRecords(); break;
         case IDC_LOGIN_REMEMBER:
             state_.rememberPassword = !state_.rememberPassword;

@@ -32,7 +32,13 @@ std::optional<std::filesystem::path> ScriptedDialogs::OpenFile(WindowId, const s
 
 bool ScriptedDialogs::OpenUrl(const std::u16string& url) {
     opened.push_back(url);
-    return true;
+    return browserStarts;
+}
+
+bool OpenUrlOrTell(IDialogs& dialogs, WindowId owner, const std::u16string& url) {
+    if (dialogs.OpenUrl(url)) return true;
+    dialogs.MessageBox(owner, u"无法打开浏览器，请手动访问以下地址：\n" + url, u"提示", MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 }  // namespace zv

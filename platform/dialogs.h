@@ -39,6 +39,10 @@ public:
     virtual bool OpenUrl(const std::u16string& url) = 0;
 };
 
+// Opens `url` with the desktop's handler; when none starts, a message box
+// gives the user the address to open by hand. Returns whether it opened.
+bool OpenUrlOrTell(IDialogs& dialogs, WindowId owner, const std::u16string& url);
+
 // Records everything shown and answers from scripted queues (defaults: OK/YES,
 // cancelled prompts, no file).
 class ScriptedDialogs final : public IDialogs {
@@ -63,6 +67,7 @@ public:
     std::deque<std::optional<std::filesystem::path>> files;
     std::vector<Shown> shown;  // message boxes and prompts, in order
     std::vector<std::u16string> opened;
+    bool browserStarts = true;  // what OpenUrl answers
 };
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "app/views/about_box.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,26 +22,33 @@ AboutBox::AboutBox(AppContext& app, const SkinResources& skin, QWidget* owner)
       app_(app),
       host_(app.loop, skin, [this](unsigned id) { OnClick(id); }) {
     setFixedSize(kWidth, kHeight);
-    setMouseTracking(true);
+    host_.Attach(*this);
     CutCorners(*this, 2);
-    const QColor link = SkinColour(skin, 6), hover = SkinColour(skin, 7);
-    auto addLink = [&](unsigned id, const std::u16string& url, int top) {
-        CVirButton& b = host_.Add(int(id), VBS_PUSH, {112, top, kWidth - 16, top + 20});
-        b.SetText(url);
-        b.SetTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        b.SetTextColours(link, hover, SkinColour(skin, 13));
+    setFocusPolicy(Qt::StrongFocus);
+    // Named links; the address shows as the tooltip.
+    auto addLink = [&](unsigned id, const char16_t* name, const std::u16string& url, int left) {
+        CVirButton& b = host_.AddLink(int(id), name, {left, 122, left + 72, 142});
+        b.SetToolTip(url);
         b.Show(!url.empty());
     };
-    addLink(kSoftLink, app.config.soft_url, 122);
-    addLink(kCompanyLink, app.config.company_url, 144);
+    addLink(kSoftLink, u"官方网站", app.config.soft_url, 112);
+    addLink(kCompanyLink, u"公司主页", app.config.company_url, 196);
     host_.AddOkButton(kOk, {kWidth - 92, kHeight - 38, kWidth - 16, kHeight - 10});
     host_.AddCloseButton(kClose, kWidth);
 }
 
 void AboutBox::OnClick(unsigned id) {
-    if (id == kSoftLink) app_.dialogs.OpenUrl(app_.config.soft_url);
-    if (id == kCompanyLink) app_.dialogs.OpenUrl(app_.config.company_url);
+    if (id == kSoftLink) OpenUrlOrTell(app_.dialogs, app_.mainFrm->Window(), app_.config.soft_url);
+    if (id == kCompanyLink) OpenUrlOrTell(app_.dialogs, app_.mainFrm->Window(), app_.config.company_url);
     if (id == kOk || id == kClose) hide();
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* e) {
+    if (DialogKeyOf(e) != DialogKey::kNone) {  // 确定 and closing are the same here
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void AboutBox::paintEvent(QPaintEvent*) {
@@ -77,14 +85,21 @@ void AboutBox::paintEvent(QPaintEvent*) {
 }
 
 void AboutBox::mouseMoveEvent(QMouseEvent* e) {
+    if (drag_.Move(*this, e)) return;
     if (host_.MouseMove(e->position().toPoint())) update();
 }
 
 void AboutBox::mousePressEvent(QMouseEvent* e) {
-    if (host_.Press(e->position().toPoint())) update();
+    const QPoint at = e->position().toPoint();
+    if (!host_.Hit(at)) {
+        drag_.Press(*this, e, kCaption);
+    } else if (host_.Press(at)) {
+        update();
+    }
 }
 
 void AboutBox::mouseReleaseEvent(QMouseEvent* e) {
+    drag_.Release();
     if (host_.Release(e->position().toPoint())) update();
 }
 

@@ -20,12 +20,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
     void hideEvent(QHideEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void OnClick(unsigned id);
 
     AppContext& app_;
     SkinHost host_;
+    CaptionDrag drag_;
 };
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
@@ -32,7 +33,25 @@ const char kFieldStyle[] =
     "QComboBox::drop-down { border: none; width: 20px; }"
     "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
     "QComboBox QAbstractItemView { border: 1px solid #9FB3CF; background: white; color: %1;"
-    " selection-background-color: #E4ECF8; selection-color: %1; }";
+    " selection-background-color: #E4ECF8; selection-color: %1; outline: none; }"
+    "QComboBox QAbstractItemView::item { min-height: 28px; padding-left: 10px; }";
+
+// The account list: its drop-down spans the whole drawn field, not just the
+// text area right of the field's icon.
+class AccountBox final : public QComboBox {
+public:
+    AccountBox(QWidget* parent, QRect field) : QComboBox(parent), field_(field) { setView(new QListView(this)); }
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        QWidget* popup = view()->window();
+        const QPoint at = parentWidget()->mapToGlobal(QPoint(field_.left(), field_.bottom() + 2));
+        popup->setGeometry(at.x(), at.y(), field_.width(), popup->height());
+    }
+
+private:
+    QRect field_;
+};
 
 }  // namespace
 
@@ -42,7 +61,7 @@ LoginView::LoginView(CWndLogin& login, MessageLoop& loop, const SkinResources& s
       host_(loop, skin, [this, &loop](unsigned id) { loop.Send(login_.Window(), WM_COMMAND, id, 0); }) {
     setWindowTitle(caption);
     setFixedSize(kClient.Width(), kClient.Height());
-    setMouseTracking(true);
+    host_.Attach(*this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     CutCorners(*this, 3);
     BuildButtons();
@@ -85,12 +104,8 @@ void LoginView::BuildButtons() {
         box.SetText(text);
         box.SetTextColours(SkinColour(skin, 4), SkinColour(skin, 4), SkinColour(skin, 13));
     }
-    for (auto [id, text] : {std::pair{IDC_LOGIN_CLEAR, u"清除记录"}, std::pair{IDC_LOGIN_GETPWD, u"找回密码"}}) {
-        CVirButton& link = host_.AddFromLayout(int(id), VBS_PUSH, 10000 + int(id) - 1000, kClient);
-        link.SetText(text);
-        link.SetTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        link.SetTextColours(SkinColour(skin, 6), SkinColour(skin, 7), SkinColour(skin, 13));
-    }
+    for (auto [id, text] : {std::pair{IDC_LOGIN_CLEAR, u"清除记录"}, std::pair{IDC_LOGIN_GETPWD, u"找回密码"}})
+        host_.AddLink(int(id), text, Layout(10000 + int(id) - 1000));
     for (unsigned id : {IDC_LOGIN_MINIMIZE, IDC_LOGIN_CLOSE}) {
         CVirButton& b = host_.AddFromLayout(int(id), VBS_PUSH, 10000 + int(id) - 1000, kClient);
         host_.SetStrip(b, 10000 + int(id) - 1000, 4);
@@ -100,7 +115,7 @@ void LoginView::BuildButtons() {
 
 void LoginView::BuildFields() {
     const QString style = QString::fromLatin1(kFieldStyle).arg(SkinColour(host_.skin(), 4).name());
-    account_ = new QComboBox(this);
+    account_ = new AccountBox(this, ToQRect(Layout(10009)));
     account_->setEditable(true);
     account_->setInsertPolicy(QComboBox::NoInsert);
     account_->setGeometry(ToQRect(Layout(10109)));
@@ -171,10 +186,22 @@ void LoginView::Refresh() {
         raise();
         activateWindow();
     }
+    if (s.visible && fields && (!wasVisible_ || !fieldsWereShown_)) PlaceFocus(!fieldsWereShown_);
+    wasVisible_ = s.visible;
+    fieldsWereShown_ = fields;
     flashes_ = s.flashes;
     minimizes_ = s.minimizeRequests;
     raises_ = s.raiseRequests;
     update();
+}
+
+void LoginView::PlaceFocus(bool afterAttempt) {
+    if (account_->currentText().isEmpty()) {
+        account_->lineEdit()->setFocus();
+        return;
+    }
+    password_->setFocus();
+    if (afterAttempt) password_->selectAll();
 }
 
 void LoginView::DrawField(QPainter& p, int frameKey, int normalImage, int focusImage, bool focused) {
@@ -231,10 +258,7 @@ void LoginView::paintEvent(QPaintEvent*) {
 }
 
 void LoginView::mouseMoveEvent(QMouseEvent* e) {
-    if (dragging_) {
-        move(e->globalPosition().toPoint() - dragFrom_);
-        return;
-    }
+    if (drag_.Move(*this, e)) return;
     if (host_.MouseMove(e->position().toPoint())) update();
 }
 
@@ -245,13 +269,12 @@ void LoginView::mousePressEvent(QMouseEvent* e) {
         if (host_.Press(at)) update();
         return;
     }
-    dragging_ = true;  // the pop-up has no caption: drag it by its body
-    dragFrom_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    drag_.Press(*this, e);  // the pop-up has no caption: drag it by its body
 }
 
 void LoginView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    dragging_ = false;
+    drag_.Release();
     if (host_.Release(e->position().toPoint())) update();
 }
 

@@ -39,6 +39,9 @@ private:
     void DrawField(QPainter& p, int frameKey, int normalImage, int focusImage, bool focused);
     void DrawDropArrow(QPainter& p);
     void DrawProgress(QPainter& p);
+    // Focus on the first field still to fill; after an attempt the typed
+    // password is selected, so retyping replaces it.
+    void PlaceFocus(bool afterAttempt);
 
     CWndLogin& login_;
     SkinHost host_;
@@ -46,8 +49,8 @@ private:
     QLineEdit* password_ = nullptr;
     QTimer animation_;
     int frame_ = 0;
-    QPoint dragFrom_;
-    bool dragging_ = false;
+    CaptionDrag drag_;
+    bool wasVisible_ = false, fieldsWereShown_ = true;
     unsigned flashes_ = 0, minimizes_ = 0, raises_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/views/logout_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +20,8 @@ LogoutView::LogoutView(CWndLogout& logout, MessageLoop& loop, const SkinResource
       host_(loop, skin, [this](unsigned id) { OnClick(id); }) {
     setFixedSize(kWidth, kHeight);
     setWindowModality(Qt::WindowModal);  // the owner is disabled while it shows
-    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    host_.Attach(*this);
     CutCorners(*this, 2);
     const QColor text = SkinColour(skin, 4);
     const char16_t* choices[] = {u"最小化到托盘(挂机)", u"切换帐号", u"退出"};
@@ -65,6 +67,7 @@ void LogoutView::Refresh() {
         if (parentWidget()) move(parentWidget()->geometry().center() - QPoint(kWidth / 2, kHeight / 2));
         show();
         raise();
+        activateWindow();
     } else if (!s.visible && isVisible()) {
         hide();
     }
@@ -81,26 +84,30 @@ void LogoutView::paintEvent(QPaintEvent*) {
 }
 
 void LogoutView::mouseMoveEvent(QMouseEvent* e) {
-    if (dragging_) {
-        move(e->globalPosition().toPoint() - dragFrom_);
-    } else if (host_.MouseMove(e->position().toPoint())) {
-        update();
-    }
+    if (drag_.Move(*this, e)) return;
+    if (host_.MouseMove(e->position().toPoint())) update();
 }
 
 void LogoutView::mousePressEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (host_.Hit(at)) {
-        if (host_.Press(at)) update();
-    } else if (at.y() < kCaption) {
-        dragging_ = true;
-        dragFrom_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    if (!host_.Hit(at)) {
+        drag_.Press(*this, e, kCaption);
+    } else if (host_.Press(at)) {
+        update();
     }
 }
 
 void LogoutView::mouseReleaseEvent(QMouseEvent* e) {
-    dragging_ = false;
+    drag_.Release();
     if (host_.Release(e->position().toPoint())) update();
+}
+
+void LogoutView::keyPressEvent(QKeyEvent* e) {
+    switch (DialogKeyOf(e)) {
+        case DialogKey::kAccept: logout_.Ok(); break;
+        case DialogKey::kReject: logout_.Cancel(); break;
+        default: QWidget::keyPressEvent(e);
+    }
 }
 
 void LogoutView::leaveEvent(QEvent*) {

@@ -20,14 +20,14 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void OnClick(unsigned id);
 
     CWndLogout& logout_;
     SkinHost host_;
-    QPoint dragFrom_;
-    bool dragging_ = false;
+    CaptionDrag drag_;
 };
 
 }  // namespace zv

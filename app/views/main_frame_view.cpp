@@ -38,7 +38,7 @@ MainFrameView::MainFrameView(AppContext& app, const SkinResources& skin, LoginVi
       logout_(std::make_unique<CWndLogout>(app)) {
     setMinimumSize(CMainFrm::kMinWidth, CMainFrm::kMinHeight);
     resize(AppContext::kFrameWidth, AppContext::kFrameHeight);
-    setMouseTracking(true);
+    host_.Attach(*this);
     setWindowIcon(QIcon(QString::fromStdString((app.config.platformDirectory / "icon.ico").string())));
     for (auto [id, image] : {std::pair{kMinimize, 20014}, std::pair{kMaximize, 20016}, std::pair{kClose, 20015}}) {
         CVirButton& b = host_.Add(int(id), VBS_PUSH, {});
@@ -120,6 +120,8 @@ void MainFrameView::Refresh() {
     if (s.aboutShown && !about_->isVisible()) {
         about_->move(geometry().center() - about_->rect().center());
         about_->show();
+        about_->raise();
+        about_->activateWindow();
     }
     // Switching account brings the login window back over the frame.
     if (wasVisible_ && !s.visible && app_.login->State().visible)

@@ -1,8 +1,12 @@
 #include "app/views/skin_host.h"
 
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QToolTip>
 #include <QWidget>
 
 #include "config/skin/skin_draw.h"
@@ -50,10 +54,64 @@ LayoutRect ToLayoutRect(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+DialogKey DialogKeyOf(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Escape: return DialogKey::kReject;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return DialogKey::kAccept;
+        default: return DialogKey::kNone;
+    }
+}
+
+void CaptionDrag::Press(QWidget& window, const QMouseEvent* e, int captionHeight) {
+    if (e->button() != Qt::LeftButton || (captionHeight > 0 && e->position().y() >= captionHeight)) return;
+    dragging_ = true;
+    from_ = e->globalPosition().toPoint() - window.frameGeometry().topLeft();
+}
+
+bool CaptionDrag::Move(QWidget& window, const QMouseEvent* e) {
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return false;
+    window.move(e->globalPosition().toPoint() - from_);
+    return true;
+}
+
 SkinHost::SkinHost(MessageLoop& loop, const SkinResources& skin, std::function<void(unsigned)> onClick)
     : loop_(loop), skin_(skin), onClick_(std::move(onClick)), window_(loop.CreateWindow(*this)) {}
 
 SkinHost::~SkinHost() { loop_.DestroyWindow(window_); }
+
+void SkinHost::Attach(QWidget& widget) {
+    widget.setMouseTracking(true);
+    widget.installEventFilter(this);
+}
+
+bool SkinHost::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ToolTip) {
+        // Window-less buttons are no widgets: Qt cannot find their tooltips.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const CVirButton* b = At(help->pos());
+        if (b && !b->ToolTip().empty()) {
+            QToolTip::showText(help->globalPos(), QString::fromStdU16String(b->ToolTip()), widget);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        const CVirButton* b = At(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const bool link = b && b->IsEnabled() && links_.contains(b->Id());
+        if (link != (widget->cursor().shape() == Qt::PointingHandCursor))
+            link ? widget->setCursor(Qt::PointingHandCursor) : widget->unsetCursor();
+    }
+    return false;
+}
+
+const CVirButton* SkinHost::At(QPoint at) const {
+    for (const auto& b : buttons_)
+        if (b->IsVisible() && b->Rect().Contains(at.x(), at.y())) return b.get();
+    return nullptr;
+}
 
 CVirButton& SkinHost::Add(int id, unsigned style, const LayoutRect& rect) {
     auto button = std::make_unique<CVirButton>(loop_, window_, id, style);
@@ -81,6 +139,15 @@ CVirButton& SkinHost::AddCloseButton(int id, int windowWidth) {
     CVirButton& close = Add(id, VBS_PUSH, {windowWidth - 32, 2, windowWidth - 2, 28});
     SetStrip(close, 20015, 4);
     return close;
+}
+
+CVirButton& SkinHost::AddLink(int id, const std::u16string& text, const LayoutRect& rect) {
+    CVirButton& link = Add(id, VBS_PUSH, rect);
+    link.SetText(text);
+    link.SetTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    link.SetTextColours(SkinColour(skin_, 6), SkinColour(skin_, 7), SkinColour(skin_, 13));
+    links_.insert(id);
+    return link;
 }
 
 void SkinHost::SetStrip(CVirButton& button, int imageId, int slices) {
@@ -124,11 +191,7 @@ bool SkinHost::Leave() {
     return changed;
 }
 
-bool SkinHost::Hit(QPoint at) const {
-    for (const auto& b : buttons_)
-        if (b->IsVisible() && b->Rect().Contains(at.x(), at.y())) return true;
-    return false;
-}
+bool SkinHost::Hit(QPoint at) const { return At(at) != nullptr; }
 
 LResult SkinHost::OnMessage(unsigned msg, WParam wParam, LParam) {
     if (msg == UM_VIRBTN_CLICK && onClick_) onClick_(static_cast<unsigned>(wParam));

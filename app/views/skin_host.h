@@ -4,14 +4,18 @@
 // to the view as a command id), and small drawing helpers.
 #include <QColor>
 #include <QFont>
+#include <QObject>
 #include <QPoint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "config/skin/skin_resources.h"
 #include "config/skin/vir_button.h"
 
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QWidget;
 
@@ -28,10 +32,32 @@ void DrawDialogFrame(QPainter& painter, const SkinResources& skin, const QRect& 
                      const QString& title, int bottomBarHeight = 0);
 LayoutRect ToLayoutRect(const QRect& rect);
 
-class SkinHost final : public IWindowProc {
+// Escape rejects a dialog, Enter accepts it.
+enum class DialogKey { kNone, kAccept, kReject };
+DialogKey DialogKeyOf(const QKeyEvent* e);
+
+// Moves a frameless window while the user drags it by its caption.
+class CaptionDrag {
+public:
+    // Starts on a left press within the top `captionHeight` pixels (anywhere when 0).
+    void Press(QWidget& window, const QMouseEvent* e, int captionHeight = 0);
+    // True while a drag moves the window.
+    bool Move(QWidget& window, const QMouseEvent* e);
+    void Release() { dragging_ = false; }
+
+private:
+    QPoint from_;
+    bool dragging_ = false;
+};
+
+class SkinHost final : public QObject, public IWindowProc {
 public:
     SkinHost(MessageLoop& loop, const SkinResources& skin, std::function<void(unsigned)> onClick);
-    ~SkinHost();
+    ~SkinHost() override;
+
+    // The widget the buttons live on: their tooltips show there, and links
+    // turn the cursor into a hand.
+    void Attach(QWidget& widget);
 
     // A button whose rectangle comes from layout key `key` within `parent`.
     CVirButton& Add(int id, unsigned style, const LayoutRect& rect);
@@ -40,6 +66,8 @@ public:
     CVirButton& AddOkButton(int id, const LayoutRect& rect);
     // The caption's close button (picture 20015) at the top right of a window `windowWidth` wide.
     CVirButton& AddCloseButton(int id, int windowWidth);
+    // A text link in the skin's link colours.
+    CVirButton& AddLink(int id, const std::u16string& text, const LayoutRect& rect);
     // A strip picture of 4 or 8 slices by skin number; a missing picture draws nothing.
     void SetStrip(CVirButton& button, int imageId, int slices);
     CVirButton* Find(int id);
@@ -56,12 +84,19 @@ public:
     LResult OnMessage(unsigned msg, WParam wParam, LParam lParam) override;
     const SkinResources& skin() const { return skin_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The visible button under `at`, if any.
+    const CVirButton* At(QPoint at) const;
+
     MessageLoop& loop_;
     const SkinResources& skin_;
     std::function<void(unsigned)> onClick_;
     WindowId window_;
     std::vector<std::unique_ptr<CVirButton>> buttons_;
+    std::set<int> links_;
 };
 
 }  // namespace zv

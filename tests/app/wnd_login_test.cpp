@@ -372,5 +372,23 @@ TEST_F(LoginFlow, CloseButtonEndsTheProgram) {
     EXPECT_FALSE(loop.IsWindow(login().Window()));
 }
 
+TEST_F(LoginFlow, FindPasswordWithoutABrowserGivesTheAddress) {
+    app->config.getpwd_page = u"http://127.0.0.1:7080/getpwd.html";
+    Start();
+    for (bool starts : {true, false}) {
+        dialogs.browserStarts = starts;
+        dialogs.shown.clear();
+        Command(IDC_LOGIN_GETPWD);
+        EXPECT_EQ(dialogs.opened.back(), app->config.getpwd_page);
+        if (starts) {
+            EXPECT_TRUE(dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_NE(dialogs.shown[0].text.find(app->config.getpwd_page), std::u16string::npos);
+            EXPECT_EQ(dialogs.shown[0].caption, u"提示");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv::testing
