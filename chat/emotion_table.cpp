@@ -1,22 +1,16 @@
 #include "chat/emotion_table.h"
 
 #include "chat/chat_html.h"
+#include "chat/chat_text.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace zv {
 namespace {
 
-std::u16string_view Trim(std::u16string_view s) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Leading decimal digits with an optional sign, as the C library reads them.
 int ReadInt(std::u16string_view s) {
-    s = Trim(s);
+    s = TrimChatText(s);
     bool negative = false;
     if (!s.empty() && (s[0] == u'-' || s[0] == u'+')) {
         negative = s[0] == u'-';
@@ -94,17 +88,17 @@ void EmotionTable::LoadText(std::u16string_view text, std::u16string_view emotio
             for (auto item : Split(line, u';', SIZE_MAX)) {
                 const auto comma = item.find(u',');
                 if (comma == std::u16string_view::npos) continue;
-                groups_.push_back({std::u16string(Trim(item.substr(0, comma))), ReadInt(item.substr(comma + 1))});
+                groups_.push_back({std::u16string(TrimChatText(item.substr(0, comma))), ReadInt(item.substr(comma + 1))});
             }
             continue;
         }
         const auto fields = Split(line, u',', 4);
         if (fields.size() < 4) continue;
-        const auto code = Trim(fields[1]);
+        const auto code = TrimChatText(fields[1]);
         if (code.empty()) continue;  // an empty code would stand for every position of every line
         entries_.push_back({ReadInt(fields[0]), std::u16string(code),
-                            std::u16string(emotionFolder) + u"/" + std::u16string(Trim(fields[2])),
-                            std::u16string(Trim(fields[3]))});
+                            std::u16string(emotionFolder) + u"/" + std::u16string(TrimChatText(fields[2])),
+                            std::u16string(TrimChatText(fields[3]))});
     }
 }
 
