@@ -13,6 +13,7 @@
 #include "app/main_frm.h"
 #include "app/views/login_view.h"
 #include "app/views/main_frame_view.h"
+#include "app/views/message_box_view.h"
 #include "app/views/skin_host.h"
 #include "app/wnd_login.h"
 #include "platform/code_page.h"
@@ -70,6 +71,8 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
 
     SkinResources skin;
     LoadSkinFiles(skin, app.config.programDirectory, app.config.SkinFolderName());
+    dialogs.SetMessageBoxLook([&](QWidget* owner, const std::u16string& text, const std::u16string& caption,
+                                  unsigned flags) { return MessageBoxView(loop, skin, owner, text, caption, flags).Run(); });
     LoginView login(*app.login, loop, skin, QString::fromStdU16String(app.config.clientname));
     MainFrameView frame(app, skin, login);
     loginView = &login;

@@ -294,8 +294,11 @@ void CWndLogin::OnConnectFailed() {
     EndAttempt(kStatusFailed);
     ++state_.flashes;
     Changed();
-    app_.dialogs.MessageBox(window_, u"登录失败,请检查本地网络或尝试选择不同的网络类型再次进行登录", kCaptionError,
-                            MB_OK | MB_ICONERROR);
+    // Only suggest another network type when the window offers one.
+    app_.dialogs.MessageBox(window_,
+                            state_.platformSelectorShown ? u"登录失败,请检查本地网络或尝试选择不同的网络类型再次进行登录"
+                                                         : u"登录失败,请检查本地网络后再次进行登录",
+                            kCaptionError, MB_OK | MB_ICONERROR);
 }
 
 void CWndLogin::OnConnected() {

@@ -1,5 +1,6 @@
 #include "platform/qt_dialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -23,9 +24,15 @@ QMessageBox::Icon IconOf(unsigned flags) {
 
 }  // namespace
 
+QWidget* QtDialogs::Owner(WindowId owner) const {
+    QWidget* widget = widgetOf_ ? widgetOf_(owner) : nullptr;
+    return widget && widget->isVisible() ? widget : QApplication::activeWindow();
+}
+
 int QtDialogs::MessageBox(WindowId owner, const std::u16string& text, const std::u16string& caption,
                           unsigned flags) {
-    QMessageBox box(IconOf(flags), Q(caption), Q(text), QMessageBox::NoButton, widgetOf_ ? widgetOf_(owner) : nullptr);
+    if (look_) return look_(Owner(owner), text, caption, flags);
+    QMessageBox box(IconOf(flags), Q(caption), Q(text), QMessageBox::NoButton, Owner(owner));
     switch (flags & 0x0F) {
     case MB_YESNO:
         box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
@@ -45,7 +52,7 @@ int QtDialogs::MessageBox(WindowId owner, const std::u16string& text, const std:
 std::optional<std::u16string> QtDialogs::AskText(WindowId owner, const std::u16string& prompt,
                                                  const std::u16string& caption, bool password) {
     bool ok = false;
-    QString text = QInputDialog::getText(widgetOf_ ? widgetOf_(owner) : nullptr, Q(caption), Q(prompt),
+    QString text = QInputDialog::getText(Owner(owner), Q(caption), Q(prompt),
                                          password ? QLineEdit::Password : QLineEdit::Normal, {}, &ok);
     if (!ok) return std::nullopt;
     return text.toStdU16String();
@@ -53,7 +60,7 @@ std::optional<std::u16string> QtDialogs::AskText(WindowId owner, const std::u16s
 
 std::optional<std::filesystem::path> QtDialogs::OpenFile(WindowId owner, const std::u16string& caption,
                                                         const std::u16string& filter) {
-    QString file = QFileDialog::getOpenFileName(widgetOf_ ? widgetOf_(owner) : nullptr, Q(caption), {}, Q(filter));
+    QString file = QFileDialog::getOpenFileName(Owner(owner), Q(caption), {}, Q(filter));
     if (file.isEmpty()) return std::nullopt;
     return std::filesystem::path(file.toStdString());
 }

@@ -10,8 +10,14 @@ namespace zv {
 
 class QtDialogs final : public IDialogs {
 public:
+    // Shows a message box over `owner` (may be null) and returns the answer.
+    using MessageBoxLook = std::function<int(QWidget* owner, const std::u16string& text,
+                                             const std::u16string& caption, unsigned flags)>;
+
     // Maps a window id to the widget that owns dialogs over it (may return null).
     explicit QtDialogs(std::function<QWidget*(WindowId)> widgetOf) : widgetOf_(std::move(widgetOf)) {}
+    // The program's own message boxes; plain Qt boxes until one is given.
+    void SetMessageBoxLook(MessageBoxLook look) { look_ = std::move(look); }
 
     int MessageBox(WindowId owner, const std::u16string& text, const std::u16string& caption,
                    unsigned flags) override;
@@ -22,7 +28,11 @@ public:
     bool OpenUrl(const std::u16string& url) override;
 
 private:
+    // The owner's widget while it shows, else the active window.
+    QWidget* Owner(WindowId owner) const;
+
     std::function<QWidget*(WindowId)> widgetOf_;
+    MessageBoxLook look_;
 };
 
 }  // namespace zv

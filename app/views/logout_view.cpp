@@ -40,10 +40,7 @@ LogoutView::LogoutView(CWndLogout& logout, MessageLoop& loop, const SkinResource
     remember.SetFont(UiFont(12));
     remember.SetTextColours(text, text, SkinColour(skin, 13));
     host_.AddOkButton(kOk, {kWidth - 134, kHeight - 35, kWidth - 72, kHeight - 7});
-    CVirButton& cancel = host_.Add(kCancel, VBS_PUSH, {kWidth - 66, kHeight - 35, kWidth - 8, kHeight - 7});
-    host_.SetStrip(cancel, 20006, 4);
-    cancel.SetText(u"取消");
-    cancel.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 18), SkinColour(skin, 13));
+    host_.AddCancelButton(kCancel, {kWidth - 66, kHeight - 35, kWidth - 8, kHeight - 7});
     host_.AddCloseButton(kClose, kWidth).SetToolTip(u"关闭");
     logout_.onChanged = [this] { Refresh(); };
 }

@@ -127,12 +127,20 @@ CVirButton& SkinHost::AddFromLayout(int id, unsigned style, int key, const Layou
     return Add(id, style, rect);
 }
 
-CVirButton& SkinHost::AddOkButton(int id, const LayoutRect& rect) {
+CVirButton& SkinHost::AddOkButton(int id, const LayoutRect& rect, const std::u16string& text) {
     CVirButton& ok = Add(id, VBS_PUSH, rect);
     SetStrip(ok, 20005, 4);
-    ok.SetText(u"确定");
+    ok.SetText(text);
     ok.SetTextColours(SkinColour(skin_, 17), SkinColour(skin_, 17), SkinColour(skin_, 13));
     return ok;
+}
+
+CVirButton& SkinHost::AddCancelButton(int id, const LayoutRect& rect, const std::u16string& text) {
+    CVirButton& cancel = Add(id, VBS_PUSH, rect);
+    SetStrip(cancel, 20006, 4);
+    cancel.SetText(text);
+    cancel.SetTextColours(SkinColour(skin_, 18), SkinColour(skin_, 18), SkinColour(skin_, 13));
+    return cancel;
 }
 
 CVirButton& SkinHost::AddCloseButton(int id, int windowWidth) {

@@ -62,8 +62,9 @@ public:
     // A button whose rectangle comes from layout key `key` within `parent`.
     CVirButton& Add(int id, unsigned style, const LayoutRect& rect);
     CVirButton& AddFromLayout(int id, unsigned style, int key, const LayoutRect& parent);
-    // A dialog's "确定" button (picture 20005).
-    CVirButton& AddOkButton(int id, const LayoutRect& rect);
+    // A dialog's accepting button (picture 20005) and its rejecting one (20006).
+    CVirButton& AddOkButton(int id, const LayoutRect& rect, const std::u16string& text = u"确定");
+    CVirButton& AddCancelButton(int id, const LayoutRect& rect, const std::u16string& text = u"取消");
     // The caption's close button (picture 20015) at the top right of a window `windowWidth` wide.
     CVirButton& AddCloseButton(int id, int windowWidth);
     // A text link in the skin's link colours.

@@ -114,7 +114,7 @@ TEST_F(LoginE2E, RefusingServerEndsWithTheFailureBox) {
         loop.Advance(500);
     }
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, u"登录失败,请检查本地网络或尝试选择不同的网络类型再次进行登录");
+    EXPECT_EQ(dialogs.shown[0].text, u"登录失败,请检查本地网络后再次进行登录");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // program directory's skin, saved under <build>/screenshots/.
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QPixmap>
 #include <cstring>
 
@@ -13,6 +15,7 @@
 #include "app/views/login_view.h"
 #include "app/views/logout_view.h"
 #include "app/views/main_frame_view.h"
+#include "app/views/message_box_view.h"
 #include "app/wnd_logout.h"
 #include "app_fixture.h"
 
@@ -91,6 +94,35 @@ TEST_F(Screens, MainFrameLogoutAndAbout) {
     loop.Send(app->mainFrm->Window(), WM_COMMAND, ID_TRAY_ABOUT, 0);
     ASSERT_TRUE(frameView.aboutBox().isVisible());
     Save(frameView.aboutBox(), "about_box");
+}
+
+TEST_F(Screens, MessageBoxesAreSkinnedCentredAndAnswerKeys) {
+    LoginView owner(login(), loop, skin, QStringLiteral("Zorvik"));
+    Start();
+    owner.move(200, 150);
+    QApplication::processEvents();
+    struct Case {
+        const char* shot;
+        std::u16string text, caption;
+        unsigned flags;
+        int key, answer;
+    } cases[] = {
+        {"message_box_error", u"登录失败,请检查本地网络后再次进行登录", u"错误", MB_OK | MB_ICONERROR, Qt::Key_Escape, IDOK},
+        {"message_box_question", u"确定要清除所有登录记录吗？清除后需要重新输入帐号和密码。", u"提示",
+         MB_YESNO | MB_ICONQUESTION, Qt::Key_Escape, IDNO},
+        {"message_box_notice", u"请输入账号", u"提示", MB_OKCANCEL | MB_ICONINFORMATION, Qt::Key_Return, IDOK},
+    };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            EXPECT_LE((box->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+            Save(*box, c.shot);
+            QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box, &key);
+        });
+        EXPECT_EQ(MessageBoxView(loop, skin, &owner, c.text, c.caption, c.flags).Run(), c.answer) << c.shot;
+    }
 }
 
 }  // namespace

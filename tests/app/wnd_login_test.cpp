@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app_fixture.h"
+#include "config/platform_registry.h"
 #include "config/user/user_files.h"
 #include "platform/code_page.h"
 
@@ -89,12 +90,27 @@ TEST_F(LoginFlow, RefusedConnectionsRetryEvery500MsThenShowTheFailureBox) {
     }
     EXPECT_EQ(loop.Now() - started, 4u * 500u);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, u"登录失败,请检查本地网络或尝试选择不同的网络类型再次进行登录");
+    // No platform selector shows: the box offers no other network type.
+    EXPECT_EQ(dialogs.shown[0].text, u"登录失败,请检查本地网络后再次进行登录");
     EXPECT_EQ(dialogs.shown[0].caption, u"错误");
     EXPECT_EQ(loginState().status, u"当前状态：登录失败");
     EXPECT_EQ(login().attemptCount(), 0);
     EXPECT_TRUE(loginState().fieldsShown);
     EXPECT_FALSE(Timer(CWndLogin::kRetryTimer));
+}
+
+TEST_F(LoginFlow, WithAPlatformSelectorTheFailureBoxSuggestsAnotherNetworkType) {
+    PlatformRegistry::Get().Add({7, u"网通线路", "globalconf.ini"});
+    AllServers(ClosedPort());
+    Start();
+    PlatformRegistry::Destroy();
+    ASSERT_TRUE(loginState().platformSelectorShown);
+    LoginAs(u"10001", u"pw");
+    ASSERT_TRUE(loop.RunUntil([&] {
+        if (Timer(CWndLogin::kRetryTimer)) loop.Advance(500);
+        return !dialogs.shown.empty();
+    }));
+    EXPECT_EQ(dialogs.shown[0].text, u"登录失败,请检查本地网络或尝试选择不同的网络类型再次进行登录");
 }
 
 TEST_F(LoginFlow, ServerRefusalShowsItsTextAndNeverRetries) {
