@@ -1,5 +1,7 @@
 #include "config/skin/wnd_layout_table.h"
 
+#include <algorithm>
+
 #include "config/config_lines.h"
 #include "config/skin/image_list_line.h"
 #include "platform/files.h"
@@ -20,6 +22,10 @@ std::uint8_t AnchorBit(char c) {
     }
 }
 
+int LayoutValue(std::string_view field) {
+    return std::clamp(ParseLeadingInt(field), -kLayoutValueLimit, kLayoutValueLimit);
+}
+
 // "R-30": anchor R|-, value 30. The letters are OR-ed together, as written.
 void ParseCoordinate(std::string_view field, std::uint8_t& anchor, int& value) {
     anchor = 0;
@@ -29,7 +35,7 @@ void ParseCoordinate(std::string_view field, std::uint8_t& anchor, int& value) {
         anchor |= bit;
         field.remove_prefix(1);
     }
-    value = ParseLeadingInt(field);
+    value = LayoutValue(field);
 }
 
 }  // namespace
@@ -45,9 +51,9 @@ bool ParseLayoutLine(std::string_view line, LayoutRule& rule) {
         } else if (field <= 4) {
             ParseCoordinate(item, rule.anchors[field - 1], rule.values[field - 1]);
         } else if (field == 5) {
-            rule.width = ParseLeadingInt(item);
+            rule.width = LayoutValue(item);
         } else if (field == 6) {
-            rule.height = ParseLeadingInt(item);
+            rule.height = LayoutValue(item);
         }
         ++field;
     });

@@ -19,6 +19,11 @@ enum LayoutAnchor : std::uint8_t {
     kHowPlus = 0x10, kHowMinus = 0x20, kHowCentre = 0x30,
 };
 
+// Offsets, widths and heights are read clamped to this many pixels either
+// way: far beyond any screen, and the sums and differences of resolved
+// rectangles stay within int.
+inline constexpr int kLayoutValueLimit = 1'000'000;
+
 struct LayoutRule {
     std::array<std::uint8_t, 4> anchors{};  // left, top, right, bottom
     int key = 0;

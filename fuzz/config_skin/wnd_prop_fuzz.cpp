@@ -1,4 +1,4 @@
-// wndProp.cfg text: parse, then resolve every rule against a parent.
+// wndProp.cfg text: parse, then resolve every rule against a parent and size it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i <= count; ++i) {
             zv::LayoutRect r;
             table.Resolve(key, i, {-5, 7, 640, 480}, r);
+            // Views size controls from these; the arithmetic must not overflow.
+            volatile int area = r.Width() / 2 + r.Height() / 2;
+            (void)area;
         }
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "config/skin/skin_colours.h"
+#include "config/skin/skin_resources.h"
 #include "config/skin/wnd_layout_table.h"
 #include "config/skin/wnd_res_img_mgr.h"
 
@@ -132,7 +133,7 @@ TEST(WndLayout, ResolvesRules) {
         {"7,12,13,14,15", {50, 50, 60, 60}, {12, 13, 14, 15}},          // plain values
         {"7,L+5", {10, 10, 90, 90}, {15, 0, 15, 0}},                    // missing fields are 0
         {"7,L+2147483647,T-2147483647,R+2147483647,0,0,2147483647", {0, -10, 10, 10},
-         {2147483647, -2147483647 - 1, 2147483647, -10}},                // clamped, never overflowing
+         {kLayoutValueLimit, -10 - kLayoutValueLimit, 10 + kLayoutValueLimit, -10}},  // values clamped as read
     };
     for (const auto& c : cases) {
         WndLayoutTable table;
@@ -140,6 +141,27 @@ TEST(WndLayout, ResolvesRules) {
         LayoutRect r{-1, -1, -1, -1};
         table.Resolve(7, 0, c.parent, r);
         EXPECT_EQ(r, c.expected) << c.line;
+    }
+}
+
+// Offsets near the 32-bit limits in a damaged program folder: the rectangles'
+// sizes stay computable.
+TEST(WndLayout, HugeNumbersInTheSkinFolderGiveRectanglesOfComputableSize) {
+    TempDir dir;
+    std::ofstream(dir.path() / "Skin" / "wndProp.cfg")
+        << "1,-2147483648,-2147483648,2147483647,2147483647\n"
+           "2,L-2147483647,T-2147483647,R+2147483647,B+99999999999\n"
+           "3,C,C,0,0,-2147483648,-2147483648\n";
+    SkinResources skin;
+    LoadSkinFiles(skin, dir.path(), "Skin");
+    for (int key : {1, 2, 3}) {
+        LayoutRect r;
+        skin.layout.Resolve(key, 0, {0, 0, 347, 270}, r);
+        const std::int64_t width = std::int64_t(r.right) - r.left, height = std::int64_t(r.bottom) - r.top;
+        EXPECT_LE(std::llabs(width), 3 * kLayoutValueLimit) << key;
+        EXPECT_LE(std::llabs(height), 3 * kLayoutValueLimit) << key;
+        EXPECT_EQ(r.Width(), width) << key;
+        EXPECT_EQ(r.Height(), height) << key;
     }
 }
 
