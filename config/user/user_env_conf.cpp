@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "config/config_lines.h"
 #include "config/user/ini_text.h"
@@ -57,6 +58,19 @@ constexpr BoolKey kBools[] = {
 constexpr IntKey kQuitDefault{"other", "quitDefault", 0, &UserEnv::quitDefault};
 constexpr BoolKey kAutorun{"baseinfo", "autorun", false, &UserEnv::autorun};
 constexpr std::size_t kMaxMicline = 255;
+constexpr IniName kMicline{"audio", "micline"};
+
+// Every stored key, for the one pass that finds them.
+const std::vector<IniName>& StoredNames() {
+    static const std::vector<IniName> names = [] {
+        std::vector<IniName> all{kMicline, {kQuitDefault.section, kQuitDefault.key}, {kAutorun.section, kAutorun.key}};
+        for (const auto& k : kHeadInts) all.push_back({k.section, k.key});
+        for (const auto& k : kMidInts) all.push_back({k.section, k.key});
+        for (const auto& k : kBools) all.push_back({k.section, k.key});
+        return all;
+    }();
+    return names;
+}
 
 int ReadInt(const IniText& ini, const char* section, const char* key, int fallback) {
     auto value = ini.Get(section, key);
@@ -66,9 +80,9 @@ int ReadInt(const IniText& ini, const char* section, const char* key, int fallba
 }  // namespace
 
 void ReadUserEnvConf(std::string_view text, UserEnv& env) {
-    const IniText ini(text);
+    const IniText ini(text, StoredNames());
     for (const auto& k : kHeadInts) env.*k.field = ReadInt(ini, k.section, k.key, k.fallback);
-    auto micline = ini.Get("audio", "micline");
+    auto micline = ini.Get(kMicline.section, kMicline.key);
     env.micline = micline ? ToWide(*micline).substr(0, kMaxMicline) : u"数字插口";
     for (const auto& k : kMidInts) env.*k.field = ReadInt(ini, k.section, k.key, k.fallback);
     for (const auto& k : kBools) env.*k.field = ReadInt(ini, k.section, k.key, k.fallback) != 0;
@@ -77,12 +91,12 @@ void ReadUserEnvConf(std::string_view text, UserEnv& env) {
 }
 
 std::string WriteUserEnvConf(std::string_view existing, const UserEnv& env) {
-    IniText ini(existing);
+    IniText ini(existing, StoredNames());
     for (const auto& k : kHeadInts) ini.Set(k.section, k.key, std::to_string(env.*k.field));
     // A line break inside the text would start a line of its own in the file.
     std::string micline = ToCodePage(env.micline.substr(0, kMaxMicline));
     std::replace_if(micline.begin(), micline.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    ini.Set("audio", "micline", micline);
+    ini.Set(kMicline.section, kMicline.key, micline);
     for (const auto& k : kMidInts) ini.Set(k.section, k.key, std::to_string(env.*k.field));
     for (const auto& k : kBools) ini.Set(k.section, k.key, env.*k.field ? "1" : "0");
     ini.Set(kQuitDefault.section, kQuitDefault.key, std::to_string(env.quitDefault));
