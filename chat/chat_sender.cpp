@@ -149,7 +149,7 @@ void CChatSender::SendThanks(std::uint32_t userId, std::optional<std::u16string>
     if (!room_.OwnHasPrivilege(kActVipWelcome) || !giftName) return;
     const auto user = room_.FindUser(userId);
     const std::u16string name = user ? EscapeChatText(ToWide(user->nickname)) : u"--神秘人--";
-    const std::u16string shownId = user ? Decimal(userId) : u"";
+    const TextArg shownId = user ? TextArg(userId) : TextArg(u"");  // a user who left gives no id
     const std::u16string text = c_.texts.Format(42, {shownId, name, shownId, count, *giftName});
     const std::string bytes = ToCodePage(text);
     if (GuestNoticeDue()) ShowGuestNotice();
