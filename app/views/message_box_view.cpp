@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 
+#include "config/views/window_placement.h"
 #include "platform/dialogs.h"
 
 namespace zv {
@@ -16,13 +16,6 @@ constexpr int kCaption = 30, kBottomBar = 46, kIcon = 36, kMargin = 20, kClose =
 constexpr int kMinWidth = 300, kMaxWidth = 460, kButtonWidth = 76;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
-
-// The owner's centre, or the screen's when there is no visible owner.
-QPoint CentreFor(const QWidget* owner) {
-    if (owner && owner->isVisible() && !owner->isMinimized()) return owner->frameGeometry().center();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().center() : QPoint(0, 0);
-}
 
 }  // namespace
 
@@ -53,7 +46,7 @@ MessageBoxView::MessageBoxView(MessageLoop& loop, const SkinResources& skin, QWi
     CutCorners(*this, 2);
     AddButtons(flags);
     host_.AddCloseButton(kClose, width).SetToolTip(u"关闭");
-    move(CentreFor(owner) - rect().center());
+    CentreOnOwner(*this, owner);
 }
 
 void MessageBoxView::AddButtons(unsigned flags) {

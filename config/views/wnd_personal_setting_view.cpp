@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,7 +19,9 @@
 
 #include "config/skin/skin_draw.h"
 #include "config/user/vest_colour_table.h"
+#include "config/views/key_target.h"
 #include "config/views/skin_style.h"
+#include "config/views/window_placement.h"
 
 namespace zv {
 namespace {
@@ -44,6 +47,20 @@ QIcon Swatch(std::uint32_t value) {
     p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
     return QIcon(pixmap);
 }
+
+// The vest colour list draws its own arrow: the skin's style sheet leaves none.
+class ArrowCombo final : public QComboBox {
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QComboBox::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(isEnabled() ? QColor(0x6B, 0x7A, 0x8C) : QColor(0xB8, 0xC2, 0xD0), 1.6, Qt::SolidLine,
+                      Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tip(width() - 11.5, height() / 2.0 + 2.5);
+        p.drawPolyline(QPolygonF({tip + QPointF(-4, -4), tip, tip + QPointF(4, -4)}));
+    }
+};
 
 // A page body laid out as a column, indented a little under the heading.
 QVBoxLayout* BodyColumn(QWidget* body) {
@@ -83,6 +100,7 @@ CWndPersonalSettingView::CWndPersonalSettingView(MessageLoop& loop, CWndPersonal
                       "QLineEdit:read-only { background: #F4F7FC; }"
                       "QLineEdit:disabled { background: #F4F5F7; color: #B8C2D0; }"
                       "QComboBox::drop-down { border: none; width: 20px; }"
+                      "QComboBox:disabled { background: #F4F5F7; color: #B8C2D0; }"
                       "QCheckBox, QRadioButton { color: %1; spacing: 6px; }"
                       "QCheckBox:disabled, QRadioButton:disabled { color: #B8C2D0; }"
                       "QPushButton { border: 1px solid #CCD6E4; border-radius: 3px; background: white; color: %1;"
@@ -90,20 +108,65 @@ CWndPersonalSettingView::CWndPersonalSettingView(MessageLoop& loop, CWndPersonal
                       "QPushButton:hover { border-color: #4A8DFF; color: #256BE8; background: #F5F9FF; }")
                       .arg(text.name(), SkinColour(skin_.colours.Colour(5)).name()));
 
+    // Created first, so Tab reaches the page list before the page and the buttons after it.
+    pageList_ = new KeyTarget(*this, PlaceQ(50003), [this](int key) {
+        const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : key == Qt::Key_Down || key == Qt::Key_Right ? 1 : 0;
+        if (step == 0) return false;
+        Click(kIdPageButtonFirst + unsigned((logic_.Page() + step + kPageCount) % kPageCount));
+        return true;
+    });
     pages_ = new QStackedWidget(this);
     pages_->setGeometry(PlaceQ(50004).adjusted(1, 0, 0, 0));
     pageWidgets_[kPageProfile] = ProfilePage();
     pageWidgets_[kPageSystem] = SystemPage();
     pageWidgets_[kPageRoom] = RoomPage();
     pageWidgets_[kPageLoginPassword] = PasswordPage();
-    for (int page : {kPageVideo, kPageBankPassword, kPageBank}) pageWidgets_[page] = new QWidget;
+    for (int page : {kPageVideo, kPageBankPassword, kPageBank}) pageWidgets_[page] = LaterPage(page);
     for (QWidget* w : pageWidgets_) {
         w->setStyle(style_.get());
         for (QWidget* child : w->findChildren<QWidget*>()) child->setStyle(style_.get());
         pages_->addWidget(w);
     }
     AddButtons();
+    AddKeyTargets();
     logic_.SetView(this);
+}
+
+void CWndPersonalSettingView::AddKeyTargets() {
+    auto pressTarget = [this](int layoutKey, unsigned id) {
+        return new KeyTarget(*this, PlaceQ(layoutKey), [this, id](int key) {
+            if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+            Click(id);
+            return true;
+        });
+    };
+    okTarget_ = pressTarget(50007, kIdSettingOk);
+    cancelTarget_ = pressTarget(50008, kIdSettingCancel);
+}
+
+void CWndPersonalSettingView::Click(unsigned id) { loop_.Send(logic_.Window(), UM_VIRBTN_CLICK, id, 0); }
+
+void CWndPersonalSettingView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape: Click(kIdSettingCancel); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Click(kIdSettingOk); break;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+void CWndPersonalSettingView::DrawFocusRing(QPainter& p) const {
+    QRect ring;
+    if (pageList_->ShowsRing()) ring = PlaceQ(50010, logic_.Page());
+    if (okTarget_->ShowsRing()) ring = okTarget_->geometry();
+    if (cancelTarget_->ShowsRing()) ring = cancelTarget_->geometry();
+    if (ring.isNull()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x4A, 0x8D, 0xFF), 1.5, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(ring).adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+    p.restore();
 }
 
 CWndPersonalSettingView::~CWndPersonalSettingView() { logic_.SetView(nullptr); }
@@ -165,6 +228,15 @@ QWidget* CWndPersonalSettingView::PageFrame(const QString& heading, QWidget*& bo
     return page;
 }
 
+QWidget* CWndPersonalSettingView::LaterPage(int page) {
+    QWidget* body = nullptr;
+    QWidget* frame = PageFrame(Q(CWndPersonalSetting::kPageCaptions[static_cast<std::size_t>(page)]), body);
+    auto* note = new QLabel(QStringLiteral("该功能即将开放，敬请期待。"));
+    note->setProperty("role", "note");
+    BodyColumn(body)->addWidget(note);
+    return frame;
+}
+
 QWidget* CWndPersonalSettingView::ProfilePage() {
     QWidget* body = nullptr;
     QWidget* page = PageFrame(QStringLiteral("个人资料"), body);
@@ -186,7 +258,7 @@ QWidget* CWndPersonalSettingView::ProfilePage() {
     genderRow->addWidget(female_);
     genderRow->addWidget(male_);
     genderRow->addStretch(1);
-    vest_ = new QComboBox;
+    vest_ = new ArrowCombo;
     for (const auto& entry : VestColourTable) vest_->addItem(Swatch(entry.value), Q(entry.name));
     form->addRow(QStringLiteral("用户昵称"), nickname_);
     form->addRow(QStringLiteral("用户ID"), userId_);
@@ -310,6 +382,7 @@ void CWndPersonalSettingView::ShowWindow(bool visible) {
         hide();
         return;
     }
+    if (!isVisible()) CentreOnOwner(*this, parentWidget());
     show();
     raise();
     activateWindow();
@@ -363,6 +436,7 @@ void CWndPersonalSettingView::paintEvent(QPaintEvent*) {
     p.drawText(hint.adjusted(28, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("提示：设置完成后, 请点击\"确定\"按钮才会生效"));
     for (const auto& b : buttons_) b->Draw(p);
+    DrawFocusRing(p);
 }
 
 void CWndPersonalSettingView::mouseMoveEvent(QMouseEvent* event) {

@@ -22,6 +22,7 @@ class QStackedWidget;
 
 namespace zv {
 
+class KeyTarget;
 class SkinStyle;
 
 class CWndPersonalSettingView final : public QWidget, public IPersonalSettingView {
@@ -43,16 +44,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LayoutRect Place(int key, int index = 0) const;
     QRect PlaceQ(int key, int index = 0) const;
     void AddButtons();
+    // Tab stops for the page list, 确 定 and 取 消.
+    void AddKeyTargets();
+    void Click(unsigned id);
+    void DrawFocusRing(QPainter& p) const;
     QWidget* ProfilePage();
     QWidget* SystemPage();
     QWidget* RoomPage();
     QWidget* PasswordPage();
     QWidget* PageFrame(const QString& heading, QWidget*& body);
+    // A page whose content comes with a later window says so.
+    QWidget* LaterPage(int page);
 
     MessageLoop& loop_;
     CWndPersonalSetting& logic_;
@@ -61,6 +69,9 @@ private:
     std::vector<std::unique_ptr<CVirButton>> buttons_;
     std::array<CVirButton*, kPageCount> pageButtons_{};
     QStackedWidget* pages_ = nullptr;
+    KeyTarget* pageList_ = nullptr;
+    KeyTarget* okTarget_ = nullptr;
+    KeyTarget* cancelTarget_ = nullptr;
     std::array<QWidget*, kPageCount> pageWidgets_{};
     bool refreshing_ = false;
 

@@ -2,6 +2,7 @@
 // default skin; the logic is driven through its control ids as the view does.
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "config/skin/skin_resources.h"
@@ -14,10 +15,11 @@ namespace zv {
 namespace {
 
 struct ScreenHost final : IPersonalSettingHost {
+    std::uint32_t level = 0x120;
     OwnProfile Profile() const override {
         OwnProfile own;
         own.userId = 1680012;
-        own.level = 0x120;
+        own.level = level;
         own.vestColor = 0x0099FF;
         own.gender = 0;
         own.nickname = "\xD0\xA1\xD3\xEA\xB5\xCE\xB4\xF0";  // 小雨滴答
@@ -36,13 +38,30 @@ struct ScreenHost final : IPersonalSettingHost {
     void OpenHeadUpload(const std::filesystem::path&) override {}
 };
 
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "personal_setting_screens_test";
+    static char* argv[] = {arg0, nullptr};
+    // Kept to the end: destroying it in the exit handlers crashes inside Qt.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The default skin in a program folder of its own, written once.
+const std::filesystem::path& ProgramDir() {
+    static skingen::SkinCatalog catalog;
+    static const auto dir = testing::WriteDefaultSkinProgram("personal_setting_program", catalog);
+    return dir;
+}
+
+void Key(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
 TEST(PersonalSettingScreens, EachPage) {
-    int argc = 1;
-    char arg0[] = "personal_setting_screens_test";
-    char* argv[] = {arg0, nullptr};
-    QApplication app(argc, argv);
-    skingen::SkinCatalog catalog;
-    const auto programDir = testing::WriteDefaultSkinProgram("personal_setting_program", catalog);
+    QApplication& app = App();
+    const auto& programDir = ProgramDir();
     ASSERT_FALSE(programDir.empty());
     SkinResources skin;
     LoadSkinFiles(skin, programDir, "Skin");
@@ -60,7 +79,8 @@ TEST(PersonalSettingScreens, EachPage) {
     ASSERT_TRUE(view.isVisible());
 
     const std::pair<int, const char*> pages[] = {{kPageProfile, "profile"}, {kPageSystem, "system"},
-                                                 {kPageRoom, "room"}, {kPageLoginPassword, "password"}};
+                                                 {kPageRoom, "room"}, {kPageLoginPassword, "password"},
+                                                 {kPageVideo, "video"}, {kPageBank, "bank"}};
     for (auto [page, name] : pages) {
         loop.Send(logic.Window(), UM_VIRBTN_CLICK, kIdPageButtonFirst + static_cast<unsigned>(page), 0);
         if (page == kPageLoginPassword) loop.Send(logic.Window(), UM_VIRBTN_CLICK, kIdPasswordSwitch, 0);
@@ -72,6 +92,53 @@ TEST(PersonalSettingScreens, EachPage) {
     }
     loop.Send(logic.Window(), UM_VIRBTN_CLICK, kIdSettingCancel, 0);
     EXPECT_FALSE(view.isVisible());
+    skin.images.Clear();
+}
+
+TEST(PersonalSettingScreens, OpensOnItsOwnerAndWorksByKeyboard) {
+    App();
+    SkinResources skin;
+    LoadSkinFiles(skin, ProgramDir(), "Skin");
+    TestLoop loop;
+    ScriptedDialogs dialogs;
+    ScreenHost host;
+    host.level = 64;  // no vest colour for this level
+    UserEnv env;
+    CWndPersonalSetting logic(loop, dialogs, host, env, ProgramDir());
+    QWidget owner;
+    owner.setGeometry(300, 200, 1024, 736);
+    owner.show();
+    CWndPersonalSettingView view(loop, logic, skin, &owner);
+    logic.Open(0, kPageProfile);
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_LE((view.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+    const QImage shot = view.grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString((testing::ScreenshotFolder() / "personal_setting_no_vest.png").string())));
+
+    // Tab reaches the page list, the page's fields, then 确 定 and 取 消.
+    std::vector<QWidget*> stops;
+    QWidget* w = &view;
+    for (int i = 0; i < 500; ++i) {
+        w = w->nextInFocusChain();
+        if (w == &view) break;
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&view)) stops.push_back(w);
+    }
+    ASSERT_GE(stops.size(), 3u);
+    stops.front()->setFocus();
+    Key(stops.front(), Qt::Key_Down);
+    EXPECT_EQ(logic.Page(), kPageSystem);
+    Key(stops.front(), Qt::Key_Up);
+    EXPECT_EQ(logic.Page(), kPageProfile);
+    Key(stops.back(), Qt::Key_Space);  // 取 消
+    EXPECT_FALSE(view.isVisible());
+
+    logic.Open(0, kPageRoom);
+    Key(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+    logic.Open(0, kPageRoom);
+    Key(&view, Qt::Key_Return);  // 确 定 applies and closes
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
     skin.images.Clear();
 }
 
