@@ -19,6 +19,8 @@
 #include "platform/code_page.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_loop.h"
+#include "room/views/room_password_dialog.h"
+#include "room/views/room_view.h"
 
 namespace zv {
 namespace {
@@ -62,7 +64,9 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     AppContext* context = nullptr;
     QtDialogs dialogs([&](WindowId window) -> QWidget* {
         if (context && window == context->login->Window()) return loginView;
-        if (context && frameView && window == context->mainFrm->Window()) return frameView;
+        if (context && frameView &&
+            (window == context->mainFrm->Window() || window == context->mainFrm->room().Window()))
+            return frameView;
         return nullptr;
     });
     AppContext app(loop, dialogs);
@@ -77,6 +81,13 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     MainFrameView frame(app, skin, login);
     loginView = &login;
     frameView = &frame;
+    RoomView roomView(app.mainFrm->room(), skin, &frame);
+    const auto askRoomPassword = [&]() -> std::optional<std::u16string> {
+        RoomPasswordDialog dialog(loop, skin, &frame);
+        return dialog.Ask();
+    };
+    app.mainFrm->roomEntry().askPassword = askRoomPassword;
+    app.mainFrm->room().session().askPassword = askRoomPassword;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         app.mainFrm->SetWorkArea({area.x(), area.y(), area.width(), area.height()});

@@ -9,6 +9,7 @@
 #include "config/platform_registry.h"
 #include "platform/code_page.h"
 #include "platform/dialogs.h"
+#include "room/room_messages.h"
 
 namespace zv {
 namespace {
@@ -19,9 +20,23 @@ std::u16string LobbyCaption(std::uint32_t userId) {
 
 }  // namespace
 
-CMainFrm::CMainFrm(AppContext& app) : app_(app), roomRelay_(app.joinParams) {
-    roomRelay_.SetRoomWindow(&roomWindow_);
+CMainFrm::CMainFrm(AppContext& app)
+    : app_(app),
+      roomRelay_(app.joinParams),
+      room_(RoomEnv{app.loop, app.dialogs, app.roomHandler, app.joinParams, app.data.levels, app.data.privileges,
+                    app.data.families, app.textInfo, app.userEnv, app.config}),
+      roomEntry_(room_, app.roomSocket, roomRelay_) {
+    roomRelay_.SetRoomWindow(&room_);
+    roomRelay_.onJoined = [this](const JoinReplyHead&) { roomEntry_.OnJoined(); };
     app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
+    room_.frame().command = [this](unsigned id) { OnRoomCommand(id); };
+    room_.frame().removed = [this](std::uint32_t number, int reason) { OnRoomEnded(number, reason); };
+    roomEntry_.showRoom = [this] { ShowRoom(); };
+    roomEntry_.showLobby = [this] {
+        state_.caption = u"大 厅";
+        ShowLobby();
+    };
+    roomEntry_.automaticLine = [this] { return app_.savedLogin.autoLine != 0; };
 }
 
 CMainFrm::~CMainFrm() { Destroy(); }
@@ -30,6 +45,7 @@ bool CMainFrm::Create() {
     if (state_.created) return true;
     window_ = app_.loop.CreateWindow(*this);
     app_.roomHandler.SetMainFrame(window_);
+    roomEntry_.SetFrame(window_, UM_ROOM_SOCKET);
     state_.created = true;
     state_.displayMode = 1;
     state_.rect = {workArea_.x + (workArea_.width - AppContext::kFrameWidth) / 2,
@@ -92,7 +108,14 @@ void CMainFrm::OnAboutClosed() {
 }
 
 LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
-    if (roomRelay_.OnMessage(msg, wParam, lParam)) return 0;
+    if (roomRelay_.OnMessage(msg, wParam, lParam)) {
+        if (msg == UM_ROOM_JOINED) {
+            state_.caption = room_.State().caption;
+            Changed();
+        }
+        return 0;
+    }
+    if (OnRoomConnection(msg)) return 0;
     switch (msg) {
         case WM_COMMAND: OnCommand(unsigned(wParam)); break;
         case WM_SYSCOMMAND:
@@ -101,7 +124,10 @@ LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
             break;
         case WM_TIMER:
             // The picture connection's keep-alive comes with the picture client.
+            roomEntry_.OnTimer(unsigned(wParam));
             break;
+        case UM_ENTER_ROOM: return OnEnterRoom(reinterpret_cast<const RoomEntryRequest*>(lParam));
+        case UM_LEAVE_ROOM: roomEntry_.Leave(); break;
         case UM_TRAY_CALLBACK: OnTray(unsigned(lParam)); break;
         case UM_MINIMIZE: OnMinimizedChanged(true); break;
         case UM_TOGGLE_MAXIMIZE: ToggleMaximize(); break;
@@ -186,11 +212,45 @@ void CMainFrm::ToggleMaximize() {
 
 void CMainFrm::ShowLobby() {
     state_.displayMode = 1;
+    room_.Show(false);
     Changed();
 }
 
+void CMainFrm::ShowRoom() {
+    state_.displayMode = 2;
+    room_.Show(true);
+    Changed();
+}
+
+LResult CMainFrm::OnEnterRoom(const RoomEntryRequest* request) {
+    if (!request) return kEnterRefused;
+    room_.Create();
+    const CurrentUser& who = app_.roomEntryUser;
+    return roomEntry_.Enter(*request, {who.userId, who.loginPassword, who.level, who.nickname});
+}
+
+bool CMainFrm::OnRoomConnection(unsigned msg) {
+    switch (msg) {
+        case UM_ROOM_CONNECTED: roomEntry_.OnConnected(); return true;
+        case UM_ROOM_CONNECT_FAILED: roomEntry_.OnConnectFailed(); return true;
+        case UM_ROOM_SOCKET_ERROR: roomEntry_.OnSocketError(); return true;
+        case UM_ROOM_CLOSED: roomEntry_.OnClosed(); return true;
+        case UM_ROOM_RECV_ERROR: roomEntry_.OnReceiveError(); return true;
+        default: return false;
+    }
+}
+
+void CMainFrm::OnRoomCommand(unsigned id) {
+    switch (id) {
+        case IDC_ROOM_MINIMIZE: OnMinimizedChanged(true); break;
+        case IDC_ROOM_MAXIMIZE: ToggleMaximize(); break;
+        case IDC_ROOM_LOBBY: OnMessage(UM_SHOW_LOBBY, 0, 0); break;
+        default: roomEntry_.Leave(); break;
+    }
+}
+
 void CMainFrm::OnRoomEnded(WParam number, LParam reason) {
-    state_.caption.clear();
+    state_.caption = u"大 厅";
     ShowLobby();
     const WindowId owner = window_;
     switch (reason) {
@@ -220,7 +280,7 @@ void CMainFrm::OnSwitchAccount(WParam platformId) {
 }
 
 void CMainFrm::Exit() {
-    // Leaving an open room first comes with the room window.
+    if (room_.InRoom()) roomEntry_.Leave();
     CloseNow();
 }
 

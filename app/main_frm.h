@@ -10,7 +10,8 @@
 #include "app/auto_join_download.h"
 #include "platform/window_runtime.h"
 #include "room/room_relay.h"
-#include "room/room_window_standin.h"
+#include "room/window/room_entry.h"
+#include "room/window/wnd_room.h"
 
 namespace zv {
 
@@ -103,8 +104,8 @@ public:
 
     AutoJoinDownload& autoJoin() { return autoJoin_; }
     RoomRelay& roomRelay() { return roomRelay_; }
-    // Takes the relayed room events until the room window exists.
-    RoomWindowStandIn& roomWindow() { return roomWindow_; }
+    CWndRoom& room() { return room_; }
+    CRoomEntry& roomEntry() { return roomEntry_; }
 
 private:
     void OnCommand(unsigned id);
@@ -118,6 +119,10 @@ private:
     void ShowLobby();
     void OnRoomEnded(WParam number, LParam reason);
     void OnSwitchAccount(WParam platformId);
+    LResult OnEnterRoom(const RoomEntryRequest* request);
+    bool OnRoomConnection(unsigned msg);
+    void OnRoomCommand(unsigned id);
+    void ShowRoom();
     void Changed();
 
     AppContext& app_;
@@ -126,8 +131,9 @@ private:
     FrameRect workArea_{0, 0, 1280, 800};
     FrameRect normalRect_;
     AutoJoinDownload autoJoin_;
-    RoomWindowStandIn roomWindow_;
     RoomRelay roomRelay_;
+    CWndRoom room_;
+    CRoomEntry roomEntry_;
 };
 
 }  // namespace zv

@@ -81,11 +81,15 @@ void RoomUserList::Remove(std::uint32_t id) {
 }
 
 void RoomUserList::Clear() {
+    ClearUsers();
+    channels_.clear();
+    roles = RoomRoles{};
+}
+
+void RoomUserList::ClearUsers() {
     for (auto& [id, user] : users_) Release(user);
     users_.clear();
     if (own_.userId != 0) users_[own_.userId] = &own_;
-    channels_.clear();
-    roles = RoomRoles{};
 }
 
 ChannelRow* RoomUserList::Channel(std::uint32_t id) {

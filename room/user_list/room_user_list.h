@@ -43,6 +43,8 @@ public:
     void Remove(std::uint32_t id);
     // Every other user back to the pool, the channels and roles cleared.
     void Clear();
+    // Every other user back to the pool; channels and roles stay.
+    void ClearUsers();
     std::size_t Count() const { return users_.size(); }
 
     template <typename Fn>

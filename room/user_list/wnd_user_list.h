@@ -45,6 +45,8 @@ public:
 
     // While off, changes only mark the list dirty; switching on repaints once.
     void SetRedraw(bool on);
+    // Paints again what is shown (seal icons expire, for one).
+    void Repaint() { Changed(); }
 
     const Tab& GetTab(int tab) const { return tabs_[tab]; }
     int CurrentTab() const { return current_; }

@@ -38,14 +38,14 @@ RoomView::RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent)
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
     publicChat_ = NewChatView(this);
     privateChat_ = NewChatView(this);
-    room_.onChanged = [this] { Refresh(); };
+    room_.onChanged() = [this] { Refresh(); };
     room_.lines().onLine = [this](const RoomLine&) { ShowLines(); };
     hide();
     Refresh();
 }
 
 RoomView::~RoomView() {
-    room_.onChanged = nullptr;
+    room_.onChanged() = nullptr;
     room_.lines().onLine = nullptr;
 }
 

@@ -1,191 +1,151 @@
 #include "room/window/wnd_room.h"
 
+#include <cstring>
+
 #include "app/window_messages.h"
-#include "platform/code_page.h"
-#include "room/user_list/privilege_check.h"
+#include "room/room_events.h"
+#include "room/room_messages.h"
 
 namespace zv {
 namespace {
 
-std::u16string Folder(const std::filesystem::path& dir) { return Utf8ToWide(dir.generic_string()); }
+template <class T>
+T At(const std::uint8_t* bytes, std::size_t offset) {
+    T v;
+    std::memcpy(&v, bytes + offset, sizeof v);
+    return v;
+}
 
 }  // namespace
 
-CWndRoom::CWndRoom(const RoomEnv& env)
-    : env_(env), users_(env.privileges, env.families), userList_(users_, env.levels, env.privileges) {
-    userList_.onChanged = [this] { Changed(); };
+CWndRoom::CWndRoom(const RoomEnv& env) : room_(env), userEvents_(room_), session_(room_, userEvents_) {
     WireUserActions();
 }
 
 CWndRoom::~CWndRoom() { Destroy(); }
 
 bool CWndRoom::Create() {
-    if (window_) return true;
-    window_ = env_.loop.CreateWindow(*this);
-    state_.created = true;
-    Changed();
+    if (!room_.window) room_.window = room_.env.loop.CreateWindow(*this);
+    room_.Changed();
     return true;
 }
 
 void CWndRoom::Destroy() {
-    if (!window_) return;
-    env_.loop.DestroyWindow(window_);
-    window_ = 0;
-    state_ = RoomWindowState{};
+    if (!room_.window) return;
+    room_.env.loop.DestroyWindow(room_.window);
+    room_.window = 0;
 }
 
 void CWndRoom::Reset() {
-    const int style = state_.layoutStyle;
-    const std::uint32_t platform = state_.platformId;
-    const bool created = state_.created, visible = state_.visible;
-    state_ = RoomWindowState{};
-    state_.created = created;
-    state_.visible = visible;
-    state_.layoutStyle = style;
-    state_.platformId = platform;
-    userList_.Clear();
-    users_.Clear();
-    friends_.Clear();
-    lines_.Clear();
-    Changed();
+    session_.CloseRoom(true);
+    room_.lines.Clear();
+    room_.state.closing = false;
+    room_.state.caption.clear();
+    room_.state.roomName.clear();
+    room_.state.roomState = kRoomActive;
+    room_.Changed();
 }
 
 void CWndRoom::SetEntry(std::uint32_t platformId, int layoutStyle) {
-    state_.platformId = platformId;
-    state_.layoutStyle = layoutStyle >= 1 && layoutStyle <= 3 ? layoutStyle : 1;
-    Changed();
+    room_.state.platformId = platformId;
+    room_.state.layoutStyle = layoutStyle >= 1 && layoutStyle <= 3 ? layoutStyle : 1;
+    room_.Changed();
 }
 
 void CWndRoom::Show(bool visible) {
-    state_.visible = visible;
-    state_.enabled = visible;
-    if (visible) ++state_.raises;
-    Changed();
+    room_.state.visible = visible;
+    room_.state.enabled = visible;
+    if (visible) ++room_.state.raises;
+    room_.Changed();
 }
 
 void CWndRoom::Flash() {
-    ++state_.flashes;
-    Changed();
+    ++room_.state.flashes;
+    room_.Changed();
 }
 
-void CWndRoom::SetRoomState(int state) {
-    state_.roomState = state;
-    Changed();
+void CWndRoom::OnServerError(std::uint16_t code) {
+    if (room_.state.roomState == kRoomReconnecting) session_.OnServerError(code);
+    else if (room_.state.roomState == kRoomActive && room_.frame.joinFailed) room_.frame.joinFailed(code);
 }
 
-void CWndRoom::Welcome(std::uint32_t roomId, const std::u16string& roomName) {
-    const RoomUser& own = users_.Own();
-    state_.roomId = roomId;
-    state_.roomName = roomName;
-    state_.caption = u"(" + Utf8ToWide(std::to_string(own.userId)) + u")" + own.nicknameWide + u" 欢迎来到【(" +
-                     roomName + u")" + Utf8ToWide(std::to_string(roomId)) + u"】";
-    SystemLine(state_.caption);
-    Changed();
-}
-
-void CWndRoom::SystemLine(const std::u16string& text) {
-    AppendPublic(env_.texts.Format(8, {Folder(env_.programDirectory), text}));
-}
-
-EntryLineContext CWndRoom::LineContext() const {
-    return {env_.levels, env_.texts, Folder(env_.programDirectory)};
-}
-
-void CWndRoom::AppendPublic(const std::u16string& html) {
-    if (!html.empty()) lines_.Append({2, kPublicView, html});
-}
-
-void CWndRoom::AnnounceEntry(const RoomUser& user) {
-    const EntryLineContext c = LineContext();
-    for (const auto& line : AttributeLines(c, user)) AppendPublic(line);
-    if (!env_.userEnv.shiledinoutmsg) AppendPublic(LevelLine(c, user, LevelLineForm::kEntering));
-}
-
-void CWndRoom::OnUserEntered(RoomUser* entry) {
-    users_.Prepare(*entry);
-    RoomUser* user = nullptr;
-    users_.AddOrUpdate(entry, user);
-    const bool listed = users_.IsListed(*user);
-    userList_.ListUser(*user);
-    if (listed && user->channelId == users_.Own().channelId && user != &users_.Own()) AnnounceEntry(*user);
-}
-
-void CWndRoom::OnUserListed(RoomUser* entry) {
-    users_.Prepare(*entry);
-    RoomUser* user = nullptr;
-    users_.AddOrUpdate(entry, user);
-    userList_.ListUser(*user);
-}
-
-void CWndRoom::OnUserListComplete() {
-    users_.RecomputeRoles();
-    if (ChannelRow* own = users_.Channel(users_.Own().channelId)) own->collapsed = false;
-    userList_.Relayout();
-    // Everybody listed, in every channel, in ascending id order.
-    std::vector<const RoomUser*> listed;
-    users_.ForEach([&](RoomUser& u) {
-        if (users_.IsListed(u)) listed.push_back(&u);
-    });
-    std::sort(listed.begin(), listed.end(), [](auto* a, auto* b) { return a->userId < b->userId; });
-    const EntryLineContext c = LineContext();
-    for (const RoomUser* u : listed) {
-        for (const auto& line : AttributeLines(c, *u)) AppendPublic(line);
-        if (!env_.userEnv.shiledinoutmsg) AppendPublic(LevelLine(c, *u, LevelLineForm::kListComplete));
+void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy);
+    switch (number) {
+        case RW_JOINED: session_.OnJoined(bytes, std::size_t(wParam)); break;
+        case RW_USER_REMOVED:
+            session_.OnUserRemoved(At<std::uint32_t>(bytes, 4), At<std::uint32_t>(bytes, 8),
+                                   At<std::uint32_t>(bytes, 12));
+            break;
+        case RW_CHANNEL_SWITCHED: session_.OnChannelSwitched(bytes); break;
+        case RW_FAVOURITE: session_.OnFavourite(At<std::uint32_t>(bytes, 16) != 0); break;
+        case RW_DROP_CHANNEL_ROWS: userEvents_.DropChannelRows(); break;
+        case RW_ADD_CHANNEL_ROW: userEvents_.AddChannelRow(*reinterpret_cast<const ChannelEntry*>(copy)); break;
+        default:
+            if (bytes) RouteUserEvent(number, wParam, bytes);
+            break;
     }
-    Changed();
 }
 
-void CWndRoom::OnUserLeft(std::uint32_t userId, std::uint32_t kickerId) {
-    RoomUser* user = users_.Find(userId);
-    if (!user || user == &users_.Own()) return;
-    if (!user->Has(kInvisible) && user->channelId == users_.Own().channelId && !env_.userEnv.shiledinoutmsg) {
-        const EntryLineContext c = LineContext();
-        AppendPublic(kickerId ? KickedLine(c, *user, users_.Find(kickerId), kickerId) : LeftLine(c, *user));
+void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t* copy) {
+    switch (number) {
+        case RW_USER_ENTERED: userEvents_.OnUserEntered(At<RoomUserRecord>(copy, 0)); break;
+        case RW_USER_LIST:
+            userEvents_.OnUserList(*reinterpret_cast<const UserListCount*>(wParam),
+                                   reinterpret_cast<const RoomUserRecord*>(copy));
+            break;
+        case RW_LORDS: userEvents_.OnLords(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8)); break;
+        case RW_NICKNAME:
+            userEvents_.OnNickname(At<std::uint32_t>(copy, 4), reinterpret_cast<const char*>(copy + 8), 32);
+            break;
+        case RW_VEST_COLOR: userEvents_.OnVestColour(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8)); break;
+        case RW_FLOWER: userEvents_.OnFlower(At<std::uint32_t>(copy, 8)); break;
+        case RW_FRIEND_ADDED:
+            userEvents_.OnFriendAdded(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8));
+            break;
+        case RW_SIGNATURE: userEvents_.OnSignature(copy); break;
+        case RW_USER_LOCATION: userEvents_.OnLocation(copy); break;
+        case RW_IP: userEvents_.OnAddress(copy); break;
+        case RW_MANAGERS: userEvents_.OnManagers(copy); break;
+        case RW_MIC_QUEUE: userEvents_.OnMicQueue(std::size_t(wParam), copy); break;
+        case RW_USER_CHANNEL:
+            userEvents_.OnUserChannel(At<std::uint32_t>(copy, 0), At<std::uint32_t>(copy, 8));
+            break;
+        default: break;  // the media, chat, gift and management parts take the rest
     }
-    userList_.UnlistUser(userId);
-    users_.Remove(userId);
-    userList_.SetMicQueue(userList_.MicQueue());
-}
-
-void CWndRoom::AddClosedFriend(std::uint32_t userId) {
-    friends_.Add(userId);
-    SystemLine(u"添加 " + Utf8ToWide(std::to_string(userId)) + u" 为密友成功");
-}
-
-void CWndRoom::CloseRoom(bool keepFriends) {
-    if (!keepFriends && users_.Own().userId != 0)
-        friends_.Save(ClosedFriends::FilePath(env_.programDirectory, users_.Own().userId));
-    const std::uint32_t ownId = users_.Own().userId;
-    Reset();
-    users_.SetOwnId(ownId);
 }
 
 void CWndRoom::WireUserActions() {
-    userList_.SetUserAction(ID_USER_ADD_FRIEND, [this](std::uint32_t id) { AddClosedFriend(id); });
+    CWndUserList& list = room_.userList;
+    list.SetUserAction(ID_USER_ADD_FRIEND, [this](std::uint32_t id) { userEvents_.AddClosedFriend(id); });
+    list.SetUserAction(ID_USER_INVITE, [this](std::uint32_t id) { session_.Invite(id); });
+    list.SetUserAction(ID_USER_INFO, [this](std::uint32_t id) { userEvents_.ShowUserInfo(id); });
+    list.SetUserAction(ID_USER_QUERY_IP, [this](std::uint32_t id) { userEvents_.QueryIp(id); });
+    list.onSwitchChannel = [this](std::uint32_t channel) { session_.SwitchChannel(channel); };
+    list.onQuerySignature = [this](std::uint32_t id) { userEvents_.QuerySignature(id); };
+    list.onQueryLocation = [this](std::uint32_t id) { userEvents_.QueryLocation(id); };
 }
 
 LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {
     if (msg == WM_COMMAND) OnCommand(unsigned(wParam));
+    if (msg == WM_TIMER) session_.OnTimer(unsigned(wParam));
     return 0;
 }
 
 void CWndRoom::OnCommand(unsigned id) {
     switch (id) {
+        case IDC_ROOM_FAVOURITE: session_.ToggleFavourite(!room_.state.favourite); break;
         case IDC_ROOM_LEAVE:
         case IDC_ROOM_CLOSE:
-            state_.closing = true;
+            room_.state.closing = true;
             [[fallthrough]];
         case IDC_ROOM_MINIMIZE:
         case IDC_ROOM_MAXIMIZE:
         case IDC_ROOM_LOBBY:
-            if (onFrameCommand) onFrameCommand(id);
+            if (room_.frame.command) room_.frame.command(id);
             break;
         default: break;
     }
-}
-
-void CWndRoom::Changed() {
-    if (onChanged) onChanged();
 }
 
 }  // namespace zv

@@ -107,7 +107,7 @@ TEST_F(Frame, RoomEndedReasonsShowTheirTexts) {
         dialogs.shown.clear();
         loop.Send(frameWindow(), UM_ROOM_ENDED, c.number, c.reason);
         EXPECT_EQ(frame().displayMode, 1);
-        EXPECT_EQ(frame().caption, u"");
+        EXPECT_EQ(frame().caption, u"大 厅");
         if (c.text.empty()) {
             EXPECT_TRUE(dialogs.shown.empty()) << c.reason;
         } else {

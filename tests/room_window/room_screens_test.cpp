@@ -43,7 +43,6 @@ TEST_F(RoomScreens, EachLayoutStyleWithAFullUserList) {
     ASSERT_NE(skin.layout.Rules(kRoomUserListKey), nullptr);
     RoomView view(*room, skin, &frame);
     FillRoom();
-    room->Welcome(8001, u"星光大道");
     EXPECT_EQ(room->State().caption, u"(10001)星河漫步 欢迎来到【(星光大道)8001】");
     for (int style = 1; style <= 3; ++style) {
         room->SetEntry(1, style);
@@ -61,10 +60,11 @@ TEST_F(RoomScreens, EachLayoutStyleWithAFullUserList) {
 TEST_F(RoomScreens, ReconnectState) {
     RoomView view(*room, skin, &frame);
     FillRoom(8);
-    room->Welcome(8001, u"星光大道");
     room->SetEntry(1, 1);
     room->Show(true);
-    room->SetRoomState(kRoomReconnecting);
+    room->context().state.roomState = kRoomReconnecting;
+    room->context().state.reconnectAttempts = 4;
+    room->context().Changed();
     Save(frame, "room_reconnecting");
 }
 

@@ -1,4 +1,4 @@
-#include "room/window/room_lines.h"
+#include "room/session/room_lines.h"
 
 namespace zv {
 

@@ -1,0 +1,27 @@
+#include "room/session/room_context.h"
+
+#include "platform/code_page.h"
+#include "room/user_list/html_escape.h"
+
+namespace zv {
+
+RoomContext::RoomContext(const RoomEnv& environment)
+    : env(environment), users(env.privileges, env.families), userList(users, env.levels, env.privileges) {
+    userList.onChanged = [this] { Changed(); };
+}
+
+std::u16string RoomContext::Folder() const { return Utf8ToWide(env.config.programDirectory.generic_string()); }
+
+void RoomContext::SystemLine(const std::u16string& text) { AppendPublic(env.texts.Format(8, {Folder(), EscapeHtml(text)})); }
+
+void RoomContext::AppendPublic(const std::u16string& html) {
+    if (!html.empty()) lines.Append({2, kPublicView, html});
+}
+
+EntryLineContext RoomContext::LineContext() const { return {env.levels, env.texts, Folder()}; }
+
+void RoomContext::Changed() {
+    if (onChanged) onChanged();
+}
+
+}  // namespace zv
