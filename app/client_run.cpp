@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QScreen>
 #include <chrono>
 #include <cstdlib>
@@ -73,6 +74,8 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     context = &app;
     if (!app.Init(executable)) return 0;
 
+    // Every window, the login window included, carries the program icon.
+    QApplication::setWindowIcon(QIcon(QString::fromStdString((app.config.platformDirectory / "icon.ico").string())));
     SkinResources skin;
     LoadSkinFiles(skin, app.config.programDirectory, app.config.SkinFolderName());
     dialogs.SetMessageBoxLook([&](QWidget* owner, const std::u16string& text, const std::u16string& caption,

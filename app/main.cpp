@@ -6,5 +6,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Ties the windows to the installed desktop entry (zorvik.desktop) and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvik"));
     return zv::RunClient(zv::ExecutablePath());
 }

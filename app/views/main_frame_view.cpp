@@ -39,7 +39,6 @@ MainFrameView::MainFrameView(AppContext& app, const SkinResources& skin, LoginVi
     setMinimumSize(CMainFrm::kMinWidth, CMainFrm::kMinHeight);
     resize(AppContext::kFrameWidth, AppContext::kFrameHeight);
     host_.Attach(*this);
-    setWindowIcon(QIcon(QString::fromStdString((app.config.platformDirectory / "icon.ico").string())));
     for (auto [id, image] : {std::pair{kMinimize, 20014}, std::pair{kMaximize, 20016}, std::pair{kClose, 20015}}) {
         CVirButton& b = host_.Add(int(id), VBS_PUSH, {});
         host_.SetStrip(b, image, 4);

@@ -1,18 +1,18 @@
 // Draws the default deployment's pictures: the Head folder's level, role,
 // badge and chat-line icons named by color.dat and textinfo.conf, and the
-// program icon icon.ico.
+// program icon (deploy/tables/program_icon.h).
 //   headgen <program folder>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 #include <cstdio>
 
+#include "deploy/tables/program_icon.h"
 #include "tools/skingen/skin_paint.h"
 
 namespace {
@@ -187,26 +187,6 @@ QImage LineIcon(const QString& name) {
     return img;
 }
 
-QImage ProgramIcon(int size) {
-    QImage img = NewImage(size, size);
-    QPainter p(&img);
-    Prepare(p);
-    const QRectF r(0, 0, size, size);
-    QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, QColor("#8E2DE2"));
-    g.setColorAt(1, QColor("#FF3C7D"));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(r.adjusted(size * 0.03, size * 0.03, -size * 0.03, -size * 0.03), size * 0.22, size * 0.22);
-    QFont f("DejaVu Sans");
-    f.setPixelSize(size * 0.7);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(r, Qt::AlignCenter, "Z");
-    return img;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,7 +239,6 @@ int main(int argc, char** argv) {
     for (const char* name : {"system", "notice", "mic", "gift", "broadcast", "star", "crown"})
         ok &= Save(LineIcon(name), head + "/line_" + name + ".png");
 
-    QImageWriter ico(root + "/icon.ico", "ico");
-    for (int size : {16, 32, 48, 256}) ok &= ico.write(ProgramIcon(size));
+    ok &= zv::deploy::WriteProgramIcons(root);
     return ok ? 0 : 1;
 }

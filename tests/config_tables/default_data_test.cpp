@@ -3,8 +3,11 @@
 // pictures is saved for a look (default_head_icons.png in the build tree).
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "config/tables/client_data.h"
 #include "platform/dialogs.h"
@@ -70,6 +73,26 @@ TEST_F(DefaultData, EveryLoginEntryIsFilledAndServedByTheReferenceServers) {
     // Two per network line: entries 0 and 2 Telecom, 1 and 3 Netcom.
     EXPECT_NE(config_.loginServers[0].port, config_.loginServers[2].port);
     EXPECT_NE(config_.loginServers[1].port, config_.loginServers[3].port);
+}
+
+TEST_F(DefaultData, ProgramIconHoldsEverySizeAndTheDesktopFindsIt) {
+    QImageReader reader(QString::fromStdString((ProgramDir() / "icon.ico").string()));
+    std::set<int> sizes;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << i;
+        EXPECT_EQ(image.width(), image.height());
+        sizes.insert(image.width());
+    }
+    EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 64, 128, 256}));
+    // The desktop entry names the themed icon installed beside it.
+    const auto entry = ReadWholeFile(std::filesystem::path(std::getenv("ZV_SOURCE_DIR")) / "deploy/zorvik.desktop");
+    ASSERT_TRUE(entry);
+    EXPECT_NE(std::string(entry->begin(), entry->end()).find("\nIcon=zorvik\n"), std::string::npos);
+    for (int size : sizes)
+        EXPECT_TRUE(std::filesystem::exists(ProgramDir() / "icons/hicolor" / (std::to_string(size) + "x" +
+                    std::to_string(size)) / "apps/zorvik.png")) << size;
 }
 
 TEST_F(DefaultData, ContactSheetOfHeadPictures) {
