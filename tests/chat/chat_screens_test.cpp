@@ -66,23 +66,23 @@ TEST_F(ChatScreens, InputBarSendsPicturesAsCodes) {
     input.targets().Add(7, u"小雨");
     bar.RefreshTargets();
     bar.edit().insertPlainText(QStringLiteral("今晚的歌太好听了"));
-    bar.edit().InsertEmotion(emotions.Find(u"/se"));
-    bar.edit().InsertEmotion(emotions.Find(u"/xin"));
-    bar.edit().InsertEmotion(emotions.Find(u"/xin"));
+    bar.edit().InsertEmotion(emotions.Find(u"/:04"));
+    bar.edit().InsertEmotion(emotions.Find(u"/:21"));
+    bar.edit().InsertEmotion(emotions.Find(u"/:21"));
     Save(bar, "chat_input_bar");
 
     bar.OnButton(ChatInputView::kSend);
     ASSERT_EQ(room.sent.size(), 1u);
-    EXPECT_NE(ToWide(room.sent[0].text).find(u">今晚的歌太好听了/se/xin/xin</FONT>"), std::u16string::npos);
+    EXPECT_NE(ToWide(room.sent[0].text).find(u">今晚的歌太好听了/:04/:21/:21</FONT>"), std::u16string::npos);
     EXPECT_EQ(room.sent[0].targetId, 7u);
     EXPECT_TRUE(bar.edit().toPlainText().isEmpty());
 
     clock.now += 1;
-    bar.edit().InsertEmotion(emotions.Find(u"/wx"));  // a picture alone
+    bar.edit().InsertEmotion(emotions.Find(u"/:01"));  // a picture alone
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&bar.edit(), &enter);
     ASSERT_EQ(room.sent.size(), 2u);
-    EXPECT_NE(ToWide(room.sent[1].text).find(u">/wx</FONT>"), std::u16string::npos);
+    EXPECT_NE(ToWide(room.sent[1].text).find(u">/:01</FONT>"), std::u16string::npos);
 }
 
 TEST_F(ChatScreens, EmotionPickerWithItsHint) {
@@ -113,7 +113,7 @@ TEST_F(ChatScreens, BroadcastEditorAndDialogs) {
     editor.modes().setCurrentIndex(1);
     EXPECT_EQ(logic.mode, 1);
     editor.edit().insertPlainText(QStringLiteral("今晚八点，星光大道歌会准时开始，欢迎大家来捧场！"));
-    editor.edit().InsertEmotion(emotions.Find(u"/yy"));
+    editor.edit().InsertEmotion(emotions.Find(u"/:31"));
     editor.show();
     Save(editor, "chat_broadcast_editor");
 
