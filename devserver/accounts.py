@@ -6,10 +6,18 @@ Lines starting with "#" and empty lines are skipped. The file is UTF-8;
 texts travel in the client's code page (936).
 """
 from dataclasses import dataclass
+import hashlib
 import itertools
 import struct
 
 WIRE_ENCODING = "gbk"
+# Every account's bank password until it is changed in a room.
+DEFAULT_BANK_PASSWORD = "480957"
+
+
+def bank_digest(password: str) -> str:
+    """Bank passwords are only ever seen as the MD5 of their code-page bytes."""
+    return hashlib.md5(password.encode(WIRE_ENCODING, errors="replace")[:31]).hexdigest()
 
 # userId, level, familyId, bankBalance, coins, points, vestColor, version[4],
 # userFlags, profileCode, 3 unused, gender, nickname[32], signature[64]
@@ -32,6 +40,7 @@ class Account:
     gender: int = 1
     nickname: str = ""
     signature: str = ""
+    bank_digest: str = bank_digest(DEFAULT_BANK_PASSWORD)
 
     def login_result(self, version) -> bytes:
         def text(value, width):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Starts every reference server on 127.0.0.1 and prints one ready line:
-  devserver ready {"login": [PORT, ...], "http": PORT}
+  devserver ready {"login": [PORT, ...], "http": PORT, "room": [PORT, PORT]}
 Settings come from <config>/devserver.json (login_ports, http_port, version,
 mode; a port 0 picks a free one; update_site, the folder served under
 /update/, by default update_site beside this script), accounts from
@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accounts as acc  # noqa: E402
 from http_site import HttpSite  # noqa: E402
 from login_server import LoginServer, LoginSettings  # noqa: E402
+from room_server import RoomService  # noqa: E402
 
 DEFAULT_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
 
@@ -42,9 +43,13 @@ async def main(config_dir):
         if shared.mode == "refuse":
             await server.stop_listening()
         logins.append(server)
+    # One account store for both: what a room charges is gone at the next login.
+    rooms = RoomService(accounts, config_dir, settings)
+    await rooms.start(settings.get("room_ports", [0, 0]))
     site = HttpSite(config_dir, logins, settings.get("update_site"))
+    site.room_user_counts = rooms.user_counts
     await site.start(settings.get("http_port", 0))
-    ready = {"login": [s.port for s in logins], "http": site.port}
+    ready = {"login": [s.port for s in logins], "http": site.port, "room": rooms.ports}
     print("devserver ready " + json.dumps(ready), flush=True)
 
     stop = asyncio.Event()

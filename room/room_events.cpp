@@ -107,12 +107,15 @@ constexpr std::array<Rule, 256> MakeRules() {
 
 constexpr std::array<Rule, 256> kRules = MakeRules();
 
-void FreeBytes(LParam copy) { delete[] reinterpret_cast<std::uint8_t*>(copy); }
+// Every copy sits in a block behind this head: its size, and the user list's
+// wParam record.
+struct CopyHead {
+    std::uint64_t size;
+    UserListCount userList;
+};
+static_assert(sizeof(CopyHead) == 16);
 
-// The user list's wParam record shares one block with the records behind it.
-void FreeUserList(LParam copy) {
-    if (copy) delete[] (reinterpret_cast<std::uint8_t*>(copy) - sizeof(UserListCount));
-}
+CopyHead* HeadOf(LParam copy) { return reinterpret_cast<CopyHead*>(copy) - 1; }
 
 std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 void WriteU16(std::uint8_t* p, std::uint16_t v) {
@@ -122,9 +125,10 @@ void WriteU16(std::uint8_t* p, std::uint16_t v) {
 
 // Copies `n` bytes of `from` into a fresh block with `extra` zero bytes behind.
 std::uint8_t* CopyOf(const std::uint8_t* from, std::size_t n, std::size_t extra = 0) {
-    auto* copy = new std::uint8_t[n + extra + (n + extra == 0)]();
-    if (n) std::memcpy(copy, from, n);
-    return copy;
+    auto* block = new std::uint8_t[sizeof(CopyHead) + n + extra]();
+    reinterpret_cast<CopyHead*>(block)->size = n + extra;
+    if (n) std::memcpy(block + sizeof(CopyHead), from, n);
+    return block + sizeof(CopyHead);
 }
 
 class Decoder {
@@ -138,7 +142,6 @@ public:
         if (rule.msg == 0) return std::nullopt;
         event_.msg = rule.msg;
         event_.synchronous = rule.synchronous;
-        event_.free = FreeBytes;
         if (!CopyBy(rule)) return std::nullopt;
         SetParam(rule.param);
         return std::move(event_);
@@ -180,16 +183,12 @@ private:
 
     bool CopyRecords(std::size_t size) {
         count_ = std::min<std::size_t>(header_.itemCount, payloadSize_ / size);
-        if (size != sizeof(RoomUserRecord)) return Keep(payload_, count_ * size, 0);
-        // The user list carries its {subType, itemCount} record in front of the copy.
-        const UserListCount record{header_.subType, static_cast<std::uint32_t>(count_)};
-        auto* block = new std::uint8_t[sizeof record + count_ * size];
-        std::memcpy(block, &record, sizeof record);
-        std::memcpy(block + sizeof record, payload_, count_ * size);
-        for (std::size_t i = 0; i < count_; ++i) block[sizeof record + (i + 1) * size - 1] = 0;
-        event_.copy = reinterpret_cast<LParam>(block + sizeof record);
-        event_.copySize = count_ * size;
-        event_.free = FreeUserList;
+        Keep(payload_, count_ * size, 0);
+        if (size == sizeof(RoomUserRecord)) {
+            // Each nickname's last byte is forced to 0.
+            for (std::size_t i = 1; i <= count_; ++i) Copied()[i * size - 1] = 0;
+            HeadOf(event_.copy)->userList = {header_.subType, static_cast<std::uint32_t>(count_)};
+        }
         return true;
     }
 
@@ -225,7 +224,7 @@ private:
             case Param::ItemCount: event_.wParam = header_.type == 16 ? count_ : header_.itemCount; break;
             case Param::Type: event_.wParam = header_.type; break;
             case Param::UserList:
-                event_.wParam = reinterpret_cast<WParam>(Copied() - sizeof(UserListCount));
+                event_.wParam = reinterpret_cast<WParam>(&HeadOf(event_.copy)->userList);
                 break;
         }
         if (header_.type == 108) event_.wParam = count_;
@@ -249,7 +248,6 @@ RoomEvent& RoomEvent::operator=(RoomEvent&& o) noexcept {
         synchronous = o.synchronous;
         wParam = o.wParam;
         copySize = o.copySize;
-        free = o.free;
         copy = o.Release();
     }
     return *this;
@@ -257,23 +255,18 @@ RoomEvent& RoomEvent::operator=(RoomEvent&& o) noexcept {
 
 LParam RoomEvent::Release() { return std::exchange(copy, 0); }
 
-void RoomEvent::Reset() {
-    if (copy && free) free(copy);
-    copy = 0;
-}
+void RoomEvent::Reset() { FreeRoomEventCopy(std::exchange(copy, 0)); }
 
 std::optional<RoomEvent> DecodeRoomEvent(const std::uint8_t* packet, int length) {
     if (length < kHead) return std::nullopt;
     return Decoder(packet, length).Decode();
 }
 
-void FreeRoomEventCopy(unsigned msg, LParam copy) {
-    if (msg == UM_ROOM_USER_LIST) {
-        FreeUserList(copy);
-    } else {
-        FreeBytes(copy);
-    }
+void FreeRoomEventCopy(LParam copy) {
+    if (copy) delete[] reinterpret_cast<std::uint8_t*>(HeadOf(copy));
 }
+
+std::size_t RoomEventCopySize(LParam copy) { return copy ? std::size_t(HeadOf(copy)->size) : 0; }
 
 unsigned RoomWindowMessageFor(unsigned msg) {
     switch (msg) {

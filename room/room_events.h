@@ -24,7 +24,6 @@ struct RoomEvent {
     WParam wParam = 0;
     LParam copy = 0;  // heap bytes, or 0 for events without a copy
     std::size_t copySize = 0;
-    DropFn free = nullptr;  // frees `copy` (and a wParam record that shares its block)
 
     RoomEvent() = default;
     RoomEvent(RoomEvent&& o) noexcept { *this = std::move(o); }
@@ -40,8 +39,11 @@ struct RoomEvent {
 // equal `length` (12 or more).
 std::optional<RoomEvent> DecodeRoomEvent(const std::uint8_t* packet, int length);
 
-// Frees the copy that came with a room message (and its wParam record).
-void FreeRoomEventCopy(unsigned msg, LParam copy);
+// Frees the copy that came with a room message (and a wParam record that
+// shares its block); 0 is ignored.
+void FreeRoomEventCopy(LParam copy);
+// The byte count of a copy: readers stay inside it.
+std::size_t RoomEventCopySize(LParam copy);
 
 // Room-window number of a UM_ message the main frame relays as it is (0: none).
 unsigned RoomWindowMessageFor(unsigned msg);

@@ -52,7 +52,7 @@ bool RoomRelay::OnMessage(unsigned msg, WParam wParam, LParam copy) {
             break;
         default: Forward(RoomWindowMessageFor(msg), wParam, copy); break;
     }
-    if (copy) FreeRoomEventCopy(msg, copy);
+    FreeRoomEventCopy(copy);
     return true;
 }
 

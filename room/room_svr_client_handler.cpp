@@ -27,7 +27,7 @@ int CRoomSvrClientHandler::OnPacket(const std::uint8_t* packet, int length, CACC
         // The main frame frees the copy as for a posted one.
         loop_.Send(mainFrame_, event->msg, event->wParam, copy);
     } else {
-        loop_.Post(mainFrame_, event->msg, event->wParam, copy, copy ? event->free : nullptr);
+        loop_.Post(mainFrame_, event->msg, event->wParam, copy, copy ? FreeRoomEventCopy : nullptr);
     }
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "room/room_window_standin.h"
 
-#include <cstring>
-
 #include "room/channel_list.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
@@ -11,20 +9,8 @@ namespace zv {
 void RoomWindowStandIn::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
     Received r{number, wParam, {}};
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy);
-    // Only copies whose size the message itself tells are kept whole.
-    std::size_t size = 0;
-    switch (number) {
-        case RW_USER_LIST: size = reinterpret_cast<const UserListCount*>(wParam)->itemCount * sizeof(RoomUserRecord); break;
-        case RW_CHAT: {
-            ChatRecord head;
-            std::memcpy(&head, bytes, sizeof head);
-            size = sizeof head + head.textLength + 1;
-            break;
-        }
-        case RW_ADD_CHANNEL_ROW: size = sizeof(ChannelEntry); break;
-        case RW_JOINED: size = wParam; break;
-        default: break;
-    }
+    // A channel row points into the main frame's slots; everything else is a handler copy.
+    const std::size_t size = number == RW_ADD_CHANNEL_ROW ? sizeof(ChannelEntry) : RoomEventCopySize(copy);
     if (bytes) r.bytes.assign(bytes, bytes + size);
     received.push_back(std::move(r));
 }

@@ -15,12 +15,15 @@ extern char** environ;
 
 namespace zv::testing {
 
-DevServer::DevServer(const std::string& mode, const std::string& version, const std::string& updateSite) {
+DevServer::DevServer(const std::string& mode, const std::string& version, const std::string& updateSite,
+                     const std::string& extraSettings) {
     const std::filesystem::path source = std::getenv("ZV_SOURCE_DIR");
-    std::filesystem::copy_file(source / "devserver" / "config" / "accounts.txt", config_.path() / "accounts.txt");
+    for (const char* file : {"accounts.txt", "rooms.json"})
+        std::filesystem::copy_file(source / "devserver" / "config" / file, config_.path() / file);
     std::ofstream(config_.path() / "devserver.json")
-        << R"({"login_ports": [0], "http_port": 0, "version": ")" << version << R"(", "mode": ")" << mode
-        << R"(", "update_site": ")" << updateSite << "\"}";
+        << R"({"login_ports": [0], "http_port": 0, "room_ports": [0, 0], "version": ")" << version
+        << R"(", "mode": ")" << mode << R"(", "update_site": ")" << updateSite << "\""
+        << (extraSettings.empty() ? "" : ", ") << extraSettings << "}";
 
     int out[2];
     if (::pipe(out) != 0) return;
@@ -49,6 +52,10 @@ DevServer::DevServer(const std::string& mode, const std::string& version, const 
     if (std::regex_search(line, m, std::regex(R"re("login": \[(\d+)\], "http": (\d+))re"))) {
         loginPort_ = static_cast<std::uint16_t>(std::stoi(m[1]));
         httpPort_ = static_cast<std::uint16_t>(std::stoi(m[2]));
+    }
+    if (std::regex_search(line, m, std::regex(R"re("room": \[(\d+), (\d+)\])re"))) {
+        roomPorts_[0] = static_cast<std::uint16_t>(std::stoi(m[1]));
+        roomPorts_[1] = static_cast<std::uint16_t>(std::stoi(m[2]));
     }
 }
 

@@ -12,18 +12,22 @@ class DevServer {
 public:
     // `mode`: normal, refuse, stall, drop, close, short or unknown.
     // `updateSite`: the folder served under /update/ (empty: the bundled one).
+    // `extraSettings`: more members of devserver.json, e.g. R"("room_fault": "drop")".
     explicit DevServer(const std::string& mode = "normal", const std::string& version = "0.0.1.20",
-                       const std::string& updateSite = {});
+                       const std::string& updateSite = {}, const std::string& extraSettings = {});
     ~DevServer();
     bool Ready() const { return loginPort_ != 0; }
     std::uint16_t loginPort() const { return loginPort_; }
     std::uint16_t httpPort() const { return httpPort_; }
+    // The room server of network line 0 or 1.
+    std::uint16_t roomPort(int line = 0) const { return roomPorts_[line & 1]; }
 
 private:
     TempDir config_;
     int pid_ = -1;
     std::uint16_t loginPort_ = 0;
     std::uint16_t httpPort_ = 0;
+    std::uint16_t roomPorts_[2] = {0, 0};
 };
 
 }  // namespace zv::testing
