@@ -1,9 +1,24 @@
 #include "config/skin/res_img.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QString>
 
 namespace zv {
+
+namespace {
+
+// Loads `file`'s "@2x" sibling when some screen is dense enough to show it.
+QImage LoadSharp(const std::filesystem::path& file, const QImage& base) {
+    if (!qGuiApp || qGuiApp->devicePixelRatio() <= 1) return {};
+    const auto path = file.parent_path() / (file.stem().string() + "@2x" + file.extension().string());
+    QImage sharp(QString::fromStdString(path.string()));
+    if (sharp.size() != base.size() * 2) return {};
+    sharp.setDevicePixelRatio(1);  // drawn by its own pixel rectangles
+    return sharp;
+}
+
+}  // namespace
 
 std::shared_ptr<const SkinPicture> LoadSkinPicture(const std::filesystem::path& file) {
     QImageReader reader(QString::fromStdString(file.string()));
@@ -15,7 +30,12 @@ std::shared_ptr<const SkinPicture> LoadSkinPicture(const std::filesystem::path& 
         if (!reader.supportsAnimation() || picture->frames.size() >= 1000) break;
     }
     if (picture->frames.empty()) return nullptr;
+    if (picture->frames.size() == 1) picture->sharp = LoadSharp(file, picture->frames.front());
     return picture;
+}
+
+const QImage* CResImg::Sharp() const {
+    return image && !image->sharp.isNull() && !wholeImage ? &image->sharp : nullptr;
 }
 
 const QImage& CResImg::Frame() const {

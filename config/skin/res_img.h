@@ -11,8 +11,11 @@
 namespace zv {
 
 // A decoded picture file; a GIF keeps every frame along its time dimension.
+// On a high-density screen a single-frame picture also keeps its "@2x"
+// sibling (name@2x.ext, exactly twice the size) when the skin has one.
 struct SkinPicture {
     std::vector<QImage> frames;
+    QImage sharp;
 };
 
 // Decodes PNG, GIF (all frames), BMP or JPEG; nothing when the file is missing
@@ -31,6 +34,8 @@ struct CResImg {
 
     // The frame shown now (a null image when there is no picture).
     const QImage& Frame() const;
+    // The picture at twice the density, when there is one.
+    const QImage* Sharp() const;
     // Moves to the next frame of a multi-frame picture, wrapping.
     void NextFrame();
     int SrcWidth() const { return srcRight - srcLeft; }

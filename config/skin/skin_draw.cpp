@@ -32,7 +32,13 @@ void DrawResImgPart(QPainter& painter, const CResImg& img, const QRect& src, con
     if (frame.isNull() || src.isEmpty() || dst.isEmpty()) return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(dst, frame, src);
+    // A dense screen takes the same rectangle from the picture drawn at twice the size.
+    const QImage* sharp = img.Sharp();
+    if (sharp && painter.device() && painter.device()->devicePixelRatio() > 1) {
+        painter.drawImage(QRectF(dst), *sharp, QRectF(src.x() * 2, src.y() * 2, src.width() * 2, src.height() * 2));
+    } else {
+        painter.drawImage(dst, frame, src);
+    }
     painter.restore();
 }
 

@@ -28,9 +28,9 @@ QImage CaptionBar() {
 QImage WindowBackground() {
     QImage image = NewImage(400, 300);
     QPainter p(&image);
-    p.fillRect(image.rect(), Qt::white);
+    p.fillRect(LogicalRect(image), Qt::white);
     p.setPen(QColor(0x9F, 0xB3, 0xCF));
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    p.drawRect(LogicalRect(image).adjusted(0, 0, -1, -1));
     return image;
 }
 

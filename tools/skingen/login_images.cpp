@@ -18,7 +18,7 @@ QImage Background() {
     QImage image = NewImage(kWidth, kHeight);
     QPainter p(&image);
     Prepare(p);
-    p.fillRect(image.rect(), Qt::white);
+    p.fillRect(LogicalRect(image), Qt::white);
     FillHorizontal(p, QRectF(0, 0, kWidth, kBanner + 12), palette::kBrand, palette::kViolet);
     // Soft discs of light give the banner depth.
     p.setPen(Qt::NoPen);

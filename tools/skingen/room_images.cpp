@@ -41,7 +41,7 @@ QImage GreenMark(Icon icon, const QRectF& iconBox, qreal stroke) {
 QImage RowBackground(bool selected) {
     QImage image = NewImage(64, 24);
     QPainter p(&image);
-    p.fillRect(image.rect(), selected ? QColor(0xE4, 0xEC, 0xF8) : QColor(0xF1, 0xF5, 0xFB));
+    p.fillRect(LogicalRect(image), selected ? QColor(0xE4, 0xEC, 0xF8) : QColor(0xF1, 0xF5, 0xFB));
     if (selected) p.fillRect(QRect(0, 0, 3, 24), palette::kBrand);
     return image;
 }

@@ -60,7 +60,7 @@ QImage NoVideo() {
     QRadialGradient g(QPointF(w / 2.0, h * 0.42), w * 0.7);
     g.setColorAt(0, QColor(0x2C, 0x38, 0x4E));
     g.setColorAt(1, kVideoDark);
-    p.fillRect(image.rect(), g);
+    p.fillRect(LogicalRect(image), g);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 16));
     p.drawEllipse(QPointF(w / 2.0, 72), 34, 34);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "tools/skingen/skin_paint.h"
+
 namespace zv::skingen {
 
 void SkinCatalog::Add(const std::string& list, const std::string& file, const QImage& image,
@@ -14,7 +16,7 @@ void SkinCatalog::Add(const std::string& list, const std::string& file, const QI
 }
 
 void SkinCatalog::AddWhole(const std::string& list, const std::string& file, const QImage& image, int id) {
-    Add(list, file, image, {{id, image.rect()}});
+    Add(list, file, image, {{id, LogicalRect(image)}});
 }
 
 void SkinCatalog::AddFile(const std::string& file, const QImage& image, const char* format) {
@@ -42,6 +44,20 @@ bool SkinCatalog::Write(const std::filesystem::path& skinFolder, const std::stri
                 << e.rect.right() + 1 << ';' << e.rect.bottom() + 1 << "\r\n";
         }
         if (!out) return false;
+    }
+    return true;
+}
+
+bool SkinCatalog::WriteSharpPictures(const std::filesystem::path& skinFolder, const SkinCatalog& base) const {
+    for (const auto& [file, picture] : pictures_) {
+        const auto it = base.pictures_.find(file);
+        // Only a PNG drawn at exactly twice the size of its base picture.
+        if (it == base.pictures_.end() || std::string_view(it->second.format) != "PNG" ||
+            picture.image.size() != it->second.image.size() * 2)
+            continue;
+        const std::filesystem::path path = skinFolder / file;
+        const auto sharp = path.parent_path() / (path.stem().string() + "@2x" + path.extension().string());
+        if (!picture.image.save(QString::fromStdString(sharp.string()), "PNG")) return false;
     }
     return true;
 }

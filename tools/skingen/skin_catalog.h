@@ -29,6 +29,9 @@ public:
     // Writes the pictures and the lists below `skinFolder`; list lines name the
     // pictures as `skinDirName`\file. False on the first write failure.
     bool Write(const std::filesystem::path& skinFolder, const std::string& skinDirName) const;
+    // This catalog drawn at twice the pixel ratio of `base`: each picture as
+    // "<name>@2x.png" beside the base picture; no image lists.
+    bool WriteSharpPictures(const std::filesystem::path& skinFolder, const SkinCatalog& base) const;
 
     // Every entry, for contact sheets: (id, file, rect).
     struct Listed {

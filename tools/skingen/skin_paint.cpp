@@ -6,11 +6,20 @@
 
 namespace zv::skingen {
 
+namespace {
+int g_pixelRatio = 1;
+}  // namespace
+
+void SetPixelRatio(int ratio) { g_pixelRatio = ratio; }
+
 QImage NewImage(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * g_pixelRatio, h * g_pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(g_pixelRatio);
     image.fill(Qt::transparent);
     return image;
 }
+
+QRect LogicalRect(const QImage& image) { return QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()); }
 
 void Prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -555,10 +564,11 @@ QImage LabelledButtonStrip(int w, int h, ButtonKind kind, Icon icon, const QStri
 }
 
 QImage JoinStrips(const QImage& left, const QImage& right) {
-    QImage image = NewImage(left.width() + right.width(), std::max(left.height(), right.height()));
+    const QRect a = LogicalRect(left), b = LogicalRect(right);
+    QImage image = NewImage(a.width() + b.width(), std::max(a.height(), b.height()));
     QPainter p(&image);
     p.drawImage(0, 0, left);
-    p.drawImage(left.width(), 0, right);
+    p.drawImage(a.width(), 0, right);
     return image;
 }
 

@@ -26,8 +26,13 @@ inline const QColor kDanger{0xE8, 0x3A, 0x3A};
 inline const QColor kOk{0x2E, 0xB8, 0x6B};
 }  // namespace palette
 
-// A transparent ARGB picture of w x h.
+// Device pixels per logical pixel of the pictures drawn from now on: 1 for
+// the skin itself, 2 for its "@2x" set for high-density screens.
+void SetPixelRatio(int ratio);
+// A transparent ARGB picture of w x h logical pixels at the current ratio.
 QImage NewImage(int w, int h);
+// The picture's rectangle in logical pixels.
+QRect LogicalRect(const QImage& image);
 // A painter with antialiasing and smooth pictures switched on.
 void Prepare(QPainter& p);
 QFont SkinFont(int pixelSize, bool bold = false);
