@@ -45,6 +45,9 @@ display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+# A light window manager, so windows are placed, focused and raised as on a desktop.
+DISPLAY=$display openbox >/dev/null 2>&1 &
+pids+=($!)
 (cd "$program" && DISPLAY=$display exec ./zorvik) >"$build/zorvik.log" 2>&1 &
 pids+=($!)
 sleep "${ZV_RUN_SETTLE:-4}"
