@@ -53,7 +53,7 @@ struct ChatContext {
     const LevelTable& levels;
     const PlatformRegistry& platforms;
     int currentPlatformId = 0;
-    UserEnv& env;
+    const UserEnv& env;
     std::u16string folder;  // the program folder, as templates address pictures
     const IChatClock& clock;
     IChatOutput& output;

@@ -15,7 +15,7 @@ struct ChatUser {
     std::uint32_t id = 0;
     std::uint32_t level = 0;      // level code
     std::uint32_t userFlags = 0;  // room user flags
-    std::int32_t rank = 0;        // effective room rank (800 owner, 544 deputy, …)
+    std::int32_t rank = 0;        // room role (800 owner, 544 deputy, …)
     std::uint32_t channelId = 0;
     std::uint32_t sealId = 0;      // 0: none
     std::uint32_t sealExpiry = 0;  // seconds since 1970

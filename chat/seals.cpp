@@ -37,8 +37,6 @@ void CSealMgr::OnSealEvent(std::uint32_t stamperId, std::uint32_t stampedId, std
                          ChatView::kPublic);
 }
 
-void CSealMgr::Track(std::uint32_t userId, std::uint32_t expiry) { expiries_[userId] = expiry; }
-
 void CSealMgr::ExpireSeals() {
     const std::int64_t now = c_.clock.Now();
     for (auto it = expiries_.begin(); it != expiries_.end();) {

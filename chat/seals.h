@@ -20,9 +20,7 @@ public:
     void SendSeal(std::uint32_t userId, std::uint16_t sealNumber);
     // Rule E, the seal event.
     void OnSealEvent(std::uint32_t stamperId, std::uint32_t stampedId, std::uint32_t sealNumber);
-    // A user who arrives carrying a seal (his record's number and expiry).
-    void Track(std::uint32_t userId, std::uint32_t expiry);
-    // On the room's timer: seals whose time has come are taken off.
+    // On the room's timer: the seals this client saw stamped come off when their time has come.
     void ExpireSeals();
 
 private:

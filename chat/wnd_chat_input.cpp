@@ -13,10 +13,10 @@ std::u16string Number(std::int64_t v) { return Utf8ToWide(std::to_string(v)); }
 
 }  // namespace
 
-CWndChatInput::CWndChatInput(const ChatContext& context, IChatRoom& room, CChatSender& sender,
+CWndChatInput::CWndChatInput(const ChatContext& context, UserEnv& settings, IChatRoom& room, CChatSender& sender,
                              ChatSpeedClocks& clocks, const QuickPhrases& phrases, TempCache* colourBarCache,
                              ChatInputHost host)
-    : c_(context), room_(room), sender_(sender), clocks_(clocks), phrases_(phrases),
+    : c_(context), settings_(settings), room_(room), sender_(sender), clocks_(clocks), phrases_(phrases),
       colourBarCache_(colourBarCache), host_(std::move(host)) {}
 
 void CWndChatInput::Reset() {
@@ -129,7 +129,7 @@ bool CWndChatInput::OnKey(ChatKey key, bool ctrl, bool alt) {
             if (hasText) Send();
             return true;
         case ChatKey::kEnter:
-            if (ctrl == !c_.env.entersendmsg) {
+            if (ctrl == !settings_.entersendmsg) {
                 if (hasText) Send();
             } else {
                 edit_->AppendText(u"\n");
@@ -152,8 +152,8 @@ void CWndChatInput::OnCommand(unsigned command) {
         if (fn) fn();
     };
     switch (command) {
-        case IDM_ENTER_SENDS: c_.env.entersendmsg = true; return;
-        case IDM_CTRL_ENTER_SENDS: c_.env.entersendmsg = false; return;
+        case IDM_ENTER_SENDS: settings_.entersendmsg = true; return;
+        case IDM_CTRL_ENTER_SENDS: settings_.entersendmsg = false; return;
         case IDM_AUTO_REPLY_SETTINGS: call(host_.openAutoReply); return;
         case IDM_CLEAR_PUBLIC: call(host_.clearPublic); return;
         case IDM_CLEAR_PRIVATE: call(host_.clearPrivate); return;
@@ -165,17 +165,17 @@ void CWndChatInput::OnCommand(unsigned command) {
     }
     for (const ChatFilterItem& item : ChatFilterItems()) {
         if (item.command != command) continue;
-        c_.env.*item.setting = !(c_.env.*item.setting);
+        settings_.*item.setting = !(settings_.*item.setting);
         if (command == IDM_AUTO_PRIVATE_VIDEO) call(host_.saveSettings);
         return;
     }
 }
 
 bool CWndChatInput::IsChecked(unsigned command) const {
-    if (command == IDM_ENTER_SENDS) return c_.env.entersendmsg;
-    if (command == IDM_CTRL_ENTER_SENDS) return !c_.env.entersendmsg;
+    if (command == IDM_ENTER_SENDS) return settings_.entersendmsg;
+    if (command == IDM_CTRL_ENTER_SENDS) return !settings_.entersendmsg;
     for (const ChatFilterItem& item : ChatFilterItems())
-        if (item.command == command) return c_.env.*item.setting;
+        if (item.command == command) return settings_.*item.setting;
     return false;
 }
 

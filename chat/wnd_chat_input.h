@@ -49,8 +49,9 @@ enum class ChatKey { kEnter, kEscape, kS, kOther };
 
 class CWndChatInput {
 public:
-    CWndChatInput(const ChatContext& context, IChatRoom& room, CChatSender& sender, ChatSpeedClocks& clocks,
-                  const QuickPhrases& phrases, TempCache* colourBarCache, ChatInputHost host);
+    // `settings`: the user's settings the bar's menus switch.
+    CWndChatInput(const ChatContext& context, UserEnv& settings, IChatRoom& room, CChatSender& sender,
+                  ChatSpeedClocks& clocks, const QuickPhrases& phrases, TempCache* colourBarCache, ChatInputHost host);
 
     void SetEdit(IChatEdit* edit) { edit_ = edit; }
     // Entering a room: empty edit, "大家" alone.
@@ -77,6 +78,7 @@ private:
     void SendFormatted(const std::u16string& text, bool isPrivate);
 
     const ChatContext& c_;
+    UserEnv& settings_;
     IChatRoom& room_;
     CChatSender& sender_;
     ChatSpeedClocks& clocks_;

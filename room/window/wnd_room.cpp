@@ -18,7 +18,8 @@ T At(const std::uint8_t* bytes, std::size_t offset) {
 
 }  // namespace
 
-CWndRoom::CWndRoom(const RoomEnv& env) : room_(env), userEvents_(room_), session_(room_, userEvents_) {
+CWndRoom::CWndRoom(const RoomEnv& env)
+    : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_) {
     WireUserActions();
 }
 
@@ -89,7 +90,12 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
 
 void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t* copy) {
     switch (number) {
-        case RW_USER_ENTERED: userEvents_.OnUserEntered(At<RoomUserRecord>(copy, 0)); break;
+        case RW_USER_ENTERED: {
+            const auto user = At<RoomUserRecord>(copy, 0);
+            userEvents_.OnUserEntered(user);
+            chat_.OnUserEntered(user.userId);
+            break;
+        }
         case RW_USER_LIST:
             userEvents_.OnUserList(*reinterpret_cast<const UserListCount*>(wParam),
                                    reinterpret_cast<const RoomUserRecord*>(copy));
@@ -111,7 +117,10 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
         case RW_USER_CHANNEL:
             userEvents_.OnUserChannel(At<std::uint32_t>(copy, 0), At<std::uint32_t>(copy, 8));
             break;
-        default: break;  // the media, chat, gift and management parts take the rest
+        case RW_CHAT: chat_.OnChat(copy); break;
+        case RW_SEAL: chat_.OnSeal(copy); break;
+        case RW_MARQUEE: chat_.OnMarquee(copy); break;
+        default: break;  // the media, gift and management parts take the rest
     }
 }
 
@@ -129,6 +138,7 @@ void CWndRoom::WireUserActions() {
 LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {
     if (msg == WM_COMMAND) OnCommand(unsigned(wParam));
     if (msg == WM_TIMER) session_.OnTimer(unsigned(wParam));
+    if (msg == WM_TIMER && wParam == kSealTimer) chat_.OnSealTimer();
     return 0;
 }
 

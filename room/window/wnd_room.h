@@ -10,6 +10,7 @@
 #include "room/session/room_context.h"
 #include "room/session/room_session.h"
 #include "room/session/room_user_events.h"
+#include "room/window/room_chat.h"
 
 namespace zv {
 
@@ -47,6 +48,7 @@ public:
     RoomLines& lines() { return room_.lines; }
     RoomSession& session() { return session_; }
     RoomUserEvents& userEvents() { return userEvents_; }
+    RoomChat& chat() { return chat_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -72,6 +74,7 @@ private:
     RoomContext room_;
     RoomUserEvents userEvents_;
     RoomSession session_;
+    RoomChat chat_;
 };
 
 }  // namespace zv

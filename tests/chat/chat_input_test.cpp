@@ -37,7 +37,7 @@ struct InputTest : ::testing::Test, test::ChatWorld {
     QuickPhrases phrases;
     TempCache cache;
     int cleared = 0;
-    CWndChatInput input{context, room, sender, clocks, phrases, &cache,
+    CWndChatInput input{context, env, room, sender, clocks, phrases, &cache,
                         ChatInputHost{[this] { cleared |= 1; }, [this] { cleared |= 2; }, nullptr, nullptr}};
     FakeEdit edit;
 

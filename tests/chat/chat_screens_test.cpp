@@ -45,7 +45,7 @@ struct ChatScreens : ::testing::Test, test::ChatWorld {
     CChatSender sender{context, room, [this](const ChatMessage& m) { renderer.RenderChatLine(m); }};
     ChatSpeedClocks clocks;
     TempCache cache;
-    CWndChatInput input{context, room, sender, clocks, phrases, &cache, {}};
+    CWndChatInput input{context, env, room, sender, clocks, phrases, &cache, {}};
 
     ChatScreens() {
         LoadSkinFiles(skin, ProgramDir(), "Skin");
