@@ -1,11 +1,10 @@
 #include "room/window/room_chat.h"
 
-#include <cstring>
-
 #include "chat/broadcast_lines.h"
 #include "chat/chat_dispatch.h"
 #include "platform/code_page.h"
 #include "room/user_list/privilege_check.h"
+#include "room/window/copy_read.h"
 
 namespace zv {
 namespace {
@@ -19,13 +18,6 @@ ChatUser ChatUserOf(const RoomUser& u) {
                     .sealId = u.sealId,
                     .sealExpiry = u.sealExpiry,
                     .nickname = u.nickname};
-}
-
-template <class T>
-T At(const std::uint8_t* bytes, std::size_t offset) {
-    T v;
-    std::memcpy(&v, bytes + offset, sizeof v);
-    return v;
 }
 
 }  // namespace

@@ -1,22 +1,11 @@
 #include "room/window/wnd_room.h"
 
-#include <cstring>
-
 #include "app/window_messages.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
+#include "room/window/copy_read.h"
 
 namespace zv {
-namespace {
-
-template <class T>
-T At(const std::uint8_t* bytes, std::size_t offset) {
-    T v;
-    std::memcpy(&v, bytes + offset, sizeof v);
-    return v;
-}
-
-}  // namespace
 
 CWndRoom::CWndRoom(const RoomEnv& env)
     : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_) {
