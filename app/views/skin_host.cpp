@@ -128,19 +128,20 @@ CVirButton& SkinHost::AddFromLayout(int id, unsigned style, int key, const Layou
 }
 
 CVirButton& SkinHost::AddOkButton(int id, const LayoutRect& rect, const std::u16string& text) {
-    CVirButton& ok = Add(id, VBS_PUSH, rect);
-    SetStrip(ok, 20005, 4);
-    ok.SetText(text);
-    ok.SetTextColours(SkinColour(skin_, 17), SkinColour(skin_, 17), SkinColour(skin_, 13));
-    return ok;
+    return AddDialogButton(id, rect, text, 20005, 17);
 }
 
 CVirButton& SkinHost::AddCancelButton(int id, const LayoutRect& rect, const std::u16string& text) {
-    CVirButton& cancel = Add(id, VBS_PUSH, rect);
-    SetStrip(cancel, 20006, 4);
-    cancel.SetText(text);
-    cancel.SetTextColours(SkinColour(skin_, 18), SkinColour(skin_, 18), SkinColour(skin_, 13));
-    return cancel;
+    return AddDialogButton(id, rect, text, 20006, 18);
+}
+
+CVirButton& SkinHost::AddDialogButton(int id, const LayoutRect& rect, const std::u16string& text, int imageId,
+                                      int textColour) {
+    CVirButton& button = Add(id, VBS_PUSH, rect);
+    SetStrip(button, imageId, 4);
+    button.SetText(text);
+    button.SetTextColours(SkinColour(skin_, textColour), SkinColour(skin_, textColour), SkinColour(skin_, 13));
+    return button;
 }
 
 CVirButton& SkinHost::AddCloseButton(int id, int windowWidth) {

@@ -89,6 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    CVirButton& AddDialogButton(int id, const LayoutRect& rect, const std::u16string& text, int imageId,
+                                int textColour);
     // The visible button under `at`, if any.
     const CVirButton* At(QPoint at) const;
 
