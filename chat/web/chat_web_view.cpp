@@ -36,7 +36,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         if (isMainFrame && url.scheme() == QLatin1String("data")) return true;  // the document itself
-        if (view_.onLink) view_.onLink(url.toString().toStdU16String());
+        if (view_.onLink) view_.onLink(ChatLinkAddress(url));
         return false;
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
@@ -52,6 +52,26 @@ QString JsLiteral(const QString& text) {
 }
 
 }  // namespace
+
+std::u16string ChatLinkAddress(const QUrl& url) {
+    const QString scheme = url.scheme();
+    const QString host = url.host();
+    const QString rest = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    const QStringList quad = host.split(QLatin1Char('.'));
+    if (quad.size() == 4 && (rest.isEmpty() || rest == QLatin1String("/")) && url.port() == -1) {
+        quint32 id = 0;
+        for (const QString& part : quad) {
+            bool ok = false;
+            const uint byte = part.toUInt(&ok);
+            if (!ok || byte > 255) return url.toString().toStdU16String();
+            id = id << 8 | byte;
+        }
+        return (scheme + QStringLiteral("://") + QString::number(id)).toStdU16String();
+    }
+    if (scheme == QLatin1String("internal") && url.port() == -1 && rest.startsWith(QLatin1String("//")))
+        return (QStringLiteral("internal://") + host + QLatin1Char(':') + rest).toStdU16String();
+    return url.toString().toStdU16String();
+}
 
 QString ChatDocument() {
     return QStringLiteral(

@@ -51,4 +51,9 @@ private:
 // The empty chat document: the start style and the security policy.
 QString ChatDocument();
 
+// The address a link of the client's own schemes was written with. The
+// engine reads "vornid://20003" as a host in dotted form ("0.0.78.35") and
+// "internal://http://h/p" as host "http" with an empty port; both come back.
+std::u16string ChatLinkAddress(const QUrl& url);
+
 }  // namespace zv

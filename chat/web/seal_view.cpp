@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "app/views/skin_host.h"
+#include "chat/web/chat_web_view.h"
 
 namespace zv {
 namespace {
@@ -22,7 +23,7 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
         if (url.isLocalFile() && url.toLocalFile().startsWith(folder_)) return true;
         if (url.scheme() == QLatin1String("seal")) {
-            const uint n = url.toString().mid(7).toUInt();
+            const uint n = QString::fromStdU16String(ChatLinkAddress(url)).mid(7).toUInt();
             if (n > 0 && n <= 0xFFFF) pick_(static_cast<std::uint16_t>(n));
         }
         return false;
@@ -50,10 +51,12 @@ CWndSealView::CWndSealView(const QString& programFolder, std::uint32_t userId, Q
     view_->setPage(page);
     view_->setUrl(QUrl::fromLocalFile(folder + QStringLiteral("a1.htm")));
     auto* label = new QLabel(QStringLiteral("被盖章用户ID为：%1").arg(userId), this);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(label);
-    layout->addWidget(view_);
-    resize(300, 230);
+    layout->addWidget(view_, 1);
+    resize(300, 270);
 }
 
 }  // namespace zv

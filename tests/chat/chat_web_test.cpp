@@ -19,6 +19,7 @@
 #include "chat/seals.h"
 #include "chat/web/chat_pane_view.h"
 #include "chat/web/chat_web_view.h"
+#include "chat/web/seal_view.h"
 #include "chat/wnd_chat.h"
 #include "chat_fixture.h"
 #include "config/global_config.h"
@@ -237,6 +238,45 @@ TEST_F(ChatWeb, BusyRoomScreenshot) {
     const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
     QDir().mkpath(dir);
     ASSERT_TRUE(frame.grab().save(dir + "/chat_busy_room.png"));
+}
+
+TEST_F(ChatWeb, OwnLinksArriveAsWritten) {
+    // What the engine makes of our schemes' addresses, and what the views hand on.
+    for (const char* href : {"vornid://20003", "welcome://20003", "logout://1", "agreeconnect://4294967295",
+                             "thanks://7-100-3", "internal://http://127.0.0.1:9/x?a=1"}) {
+        pane->publicView().Append(QStringLiteral("<a class=probe href=\"%1\">x</a>").arg(QLatin1String(href)).toStdU16String());
+        std::u16string got;
+        views->publicView().onLink = [&](const std::u16string& u) { got = u; };
+        Settle(60);
+        Eval(views->publicView(), QStringLiteral("Array.from(document.querySelectorAll('a.probe')).pop().click()"));
+        Spin([&] { return !got.empty(); }, 3000);
+        EXPECT_EQ(WideToUtf8(got), href);
+    }
+}
+
+TEST_F(ChatWeb, SealWindowPicksASeal) {
+    CWndSealView window(QString::fromStdString(config.programDirectory.string()), 20003, nullptr);
+    std::uint32_t stamped = 0;
+    std::uint16_t picked = 0;
+    window.onSeal = [&](std::uint32_t user, std::uint16_t seal) {
+        stamped = user;
+        picked = seal;
+        seals->SendSeal(user, seal);
+    };
+    bool loaded = false;
+    QObject::connect(&window.view(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = loaded || ok; });
+    window.show();
+    ASSERT_TRUE(Spin([&] { return loaded; }));
+    Settle(300);
+    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(window.grab().save(dir + "/chat_seal_window.png"));
+    window.view().page()->runJavaScript(QStringLiteral("document.querySelectorAll('a.seal')[1].click()"),
+                                        QWebEngineScript::ApplicationWorld);
+    ASSERT_TRUE(Spin([&] { return picked != 0; }));
+    EXPECT_EQ(stamped, 20003u);
+    EXPECT_EQ(picked, 2);
+    EXPECT_EQ(room.seals, (std::vector<std::pair<std::uint32_t, std::uint16_t>>{{20003, 2}}));
 }
 
 }  // namespace
