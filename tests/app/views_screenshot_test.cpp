@@ -1,7 +1,9 @@
 // Screenshots of the login window (idle, connecting, failed), the main frame,
 // the close-choice dialog and the About box, drawn from the assembled
 // program directory's skin, saved under <build>/screenshots/.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
@@ -47,10 +49,25 @@ struct Screens : AppFixture {
 
 TEST_F(Screens, LoginWindowStates) {
     ASSERT_NE(skin.images.ById(10000), nullptr) << "the program directory has no login skin";
+    SaveAccount(10002, "", 0);
     SaveAccount(10001, "secret", 1);
     LoginView view(login(), loop, skin, QString::fromStdU16String(app->config.clientname));
     Start();
     Save(view, "login_idle");
+
+    // The account list drops down as wide as the drawn field, its rows not cramped.
+    auto* accounts = view.findChild<QComboBox*>();
+    ASSERT_NE(accounts, nullptr);
+    accounts->showPopup();
+    QWidget* popup = accounts->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    LayoutRect field{};
+    skin.layout.Resolve(10009, 0, {0, 0, 347, 270}, field);
+    EXPECT_EQ(popup->width(), field.Width());
+    EXPECT_EQ(popup->x(), view.mapToGlobal(QPoint(field.left, 0)).x());
+    EXPECT_GE(accounts->view()->visualRect(accounts->model()->index(0, 0)).height(), 26);
+    Save(*popup, "login_account_list");
+    accounts->hidePopup();
 
     Command(IDC_LOGIN_LOGIN);
     EXPECT_FALSE(loginState().fieldsShown);
