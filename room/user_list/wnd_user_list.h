@@ -45,8 +45,12 @@ public:
 
     // While off, changes only mark the list dirty; switching on repaints once.
     void SetRedraw(bool on);
-    // Paints again what is shown (seal icons expire, for one).
-    void Repaint() { Changed(); }
+    // Paints again what is shown (seal icons expire, for one); only the
+    // list's own view when it listens.
+    void Repaint() {
+        if (onRepaint) onRepaint();
+        else Changed();
+    }
 
     const Tab& GetTab(int tab) const { return tabs_[tab]; }
     int CurrentTab() const { return current_; }
@@ -76,6 +80,7 @@ public:
     std::function<void(std::uint32_t userId)> onQuerySignature;
     std::function<void(std::uint32_t userId)> onQueryLocation;
     std::function<void()> onChanged;
+    std::function<void()> onRepaint;
 
 private:
     bool InTab(int tab, const RoomUser& user) const;

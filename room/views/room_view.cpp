@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
 
 #include "app/window_messages.h"
 #include "config/skin/skin_draw.h"
@@ -24,6 +26,7 @@ QTextBrowser* NewChatView(QWidget* parent) {
     view->setOpenLinks(false);
     view->setFont(UiFont(12));
     view->document()->setDocumentMargin(6);
+    view->document()->setMaximumBlockCount(1000);  // a long visit keeps the newest lines only
     return view;
 }
 
@@ -39,7 +42,11 @@ RoomView::RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent)
     publicChat_ = NewChatView(this);
     privateChat_ = NewChatView(this);
     room_.onChanged() = [this] { Refresh(); };
-    room_.lines().onLine = [this](const RoomLine&) { ShowLines(); };
+    // Lines that arrive together (a whole user list's) are shown in one go.
+    room_.lines().onLine = [this](const RoomLine&) {
+        if (!linesPending_) QTimer::singleShot(0, this, [this] { ShowLines(); });
+        linesPending_ = true;
+    };
     hide();
     Refresh();
 }
@@ -103,13 +110,20 @@ void RoomView::Refresh() {
 }
 
 void RoomView::ShowLines() {
+    linesPending_ = false;
     const auto& lines = room_.lines().Lines();
     if (lines.size() < linesShown_) linesShown_ = 0;
-    for (; linesShown_ < lines.size(); ++linesShown_) {
-        QTextBrowser* view = lines[linesShown_].view == kPrivateView ? privateChat_ : publicChat_;
-        view->append(Q(lines[linesShown_].html));
+    QString html[2];
+    for (; linesShown_ < lines.size(); ++linesShown_)
+        html[lines[linesShown_].view == kPrivateView] += Q(lines[linesShown_].html);
+    for (QTextBrowser* view : {publicChat_, privateChat_}) {
+        QString& text = html[view == privateChat_];
+        if (text.isEmpty()) continue;
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        end.insertHtml(text);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     }
-    publicChat_->verticalScrollBar()->setValue(publicChat_->verticalScrollBar()->maximum());
 }
 
 void RoomView::resizeEvent(QResizeEvent*) { PlaceChildren(); }

@@ -63,6 +63,7 @@ private:
     QTextBrowser* publicChat_ = nullptr;
     QTextBrowser* privateChat_ = nullptr;
     std::size_t linesShown_ = 0;
+    bool linesPending_ = false;
 };
 
 }  // namespace zv

@@ -32,8 +32,11 @@ UserListView::UserListView(CWndUserList& list, const LevelTable& levels, Message
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setSingleStep(1);
     connect(scroll_, &QScrollBar::valueChanged, this, [this] { update(); });
+    list_.onRepaint = [this] { update(); };
     Refresh();
 }
+
+UserListView::~UserListView() { list_.onRepaint = nullptr; }
 
 QRect UserListView::ListArea() const {
     return QRect(1, kTabHeight, width() - 2 - scroll_->width(), height() - kTabHeight - 1);

@@ -18,6 +18,7 @@ public:
 
     UserListView(CWndUserList& list, const LevelTable& levels, MessageLoop& loop, const SkinResources& skin,
                  QWidget* parent);
+    ~UserListView() override;
 
     void Refresh();
     // The row under a point of the widget, -1 when none.
