@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "config/skin/skin_resources.h"
-#include "config/tables/client_data.h"
-#include "net/caccclient_socket.h"
 #include "platform/code_page.h"
-#include "platform/dialogs.h"
 #include "platform/qt_loop.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
 #include "room/views/room_view.h"
 #include "room/views/user_list_view.h"
+#include "tests/room_window/room_parts.h"
 
 namespace {
 
@@ -42,18 +42,11 @@ constexpr std::uint32_t kOwnId = 10001;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Resident pages from statm's second field.
 long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kb = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> kb;
-            return kb;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return kb;
+    long size = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 double CpuSeconds() {
@@ -83,27 +76,15 @@ std::vector<RoomUserRecord> Crowd(int n) {
 
 struct Room {
     QtLoop loop;
-    ScriptedDialogs dialogs;
-    GlobalConfig config;
-    ClientData data;
-    CTextInfoMgr texts;
-    UserEnv userEnv;
-    JoinParams join;
-    CACCClientSocket socket{loop};
-    CRoomSvrClientHandler handler{loop, socket, join};
+    testing::RoomParts parts{loop, ZV_PROGRAM_DIR};
+    CWndRoom& room = *parts.room;
     SkinResources skin;
-    CWndRoom room{RoomEnv{loop, dialogs, handler, join, data.levels, data.privileges, data.families, texts,
-                          userEnv, config}};
+    bool skinLoaded = (LoadSkinFiles(skin, ZV_PROGRAM_DIR, "Skin"), true);  // before the view takes its pictures
     QWidget frame;
     RoomView view{room, skin, &frame};
 
     Room() {
-        SetProgramPaths(config, std::filesystem::path(ZV_PROGRAM_DIR) / "zorvik");
-        LoadClientData(data, config);
-        texts.Load(config.DataDirectory());
-        LoadSkinFiles(skin, config.programDirectory, "Skin");
         frame.resize(1024, 736);
-        room.Create();
         room.Reset();
         room.users().Own().nicknameWide = u"bench";
         JoinReplyHead head{};

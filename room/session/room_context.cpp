@@ -1,7 +1,7 @@
 #include "room/session/room_context.h"
 
 #include "platform/code_page.h"
-#include "room/user_list/html_escape.h"
+#include "chat/chat_html.h"
 
 namespace zv {
 
@@ -12,7 +12,7 @@ RoomContext::RoomContext(const RoomEnv& environment)
 
 std::u16string RoomContext::Folder() const { return Utf8ToWide(env.config.programDirectory.generic_string()); }
 
-void RoomContext::SystemLine(const std::u16string& text) { AppendPublic(env.texts.Format(8, {Folder(), EscapeHtml(text)})); }
+void RoomContext::SystemLine(const std::u16string& text) { AppendPublic(env.texts.Format(8, {Folder(), EscapeChatText(text)})); }
 
 void RoomContext::AppendPublic(const std::u16string& html) {
     if (!html.empty()) lines.Append({2, kPublicView, html});

@@ -6,7 +6,8 @@
 
 #include "platform/code_page.h"
 #include "room/server_error_text.h"
-#include "room/user_list/html_escape.h"
+#include "chat/chat_html.h"
+#include "room/session/copy_read.h"
 #include "room/user_list/room_roles.h"
 
 namespace zv {
@@ -17,13 +18,6 @@ constexpr unsigned kReconnectBeforeJoinMs = 10000;
 constexpr unsigned kReconnectRetryMs = 3000;
 
 std::u16string Number(std::uint64_t n) { return Utf8ToWide(std::to_string(n)); }
-
-template <class T>
-T At(const std::uint8_t* bytes, std::size_t offset) {
-    T v;
-    std::memcpy(&v, bytes + offset, sizeof v);
-    return v;
-}
 
 // Texts typed into the room's dialogs never carry a "'".
 std::u16string WithoutQuotes(std::u16string text) {
@@ -244,10 +238,10 @@ void RoomSession::SwitchChannel(std::uint32_t channelId) {
 
 void RoomSession::OnChannelSwitched(const std::uint8_t* copy) {
     RoomUserList& users = room_.users;
-    const std::uint32_t ownId = At<std::uint32_t>(copy, 0);
+    const std::uint32_t ownId = CopyAt<std::uint32_t>(copy, 0);
     if (ownId != users.Own().userId) users.SetOwnId(ownId);
-    users.Own().channelId = At<std::uint32_t>(copy, 17);
-    const std::size_t count = At<std::uint16_t>(copy, 21);
+    users.Own().channelId = CopyAt<std::uint32_t>(copy, 17);
+    const std::size_t count = CopyAt<std::uint16_t>(copy, 21);
     std::vector<std::uint32_t> ids(count);
     if (count) std::memcpy(ids.data(), copy + 23, 4 * count);
     users.roles.SetManagers(ids.data(), ids.size());
@@ -287,7 +281,7 @@ void RoomSession::OnInvitationAnswer(const InviteRecord& answer) {
         !room_.users.Channel(answer.channelId))
         return;
     const RoomUser* invitee = room_.users.Find(answer.inviteeId);
-    const std::u16string name = invitee ? EscapeHtml(invitee->nicknameWide) : std::u16string();
+    const std::u16string name = invitee ? EscapeChatText(invitee->nicknameWide) : std::u16string();
     const std::u16string line = u"<IMG align=absmiddle src=\"file://" + room_.Folder() +
                                 u"/Head/line_notice.png\"> <A class=blue href=\"vornid://" + Number(answer.inviteeId) +
                                 u"\">" + name + u"(" + Number(answer.inviteeId) + u")</A> " +

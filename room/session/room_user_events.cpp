@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "room/session/copy_read.h"
 #include "room/session/user_record.h"
 #include "room/user_list/privilege_check.h"
 
@@ -13,17 +14,10 @@ namespace {
 
 std::u16string Number(std::uint64_t n) { return Utf8ToWide(std::to_string(n)); }
 
-template <class T>
-T At(const std::uint8_t* bytes, std::size_t offset) {
-    T v;
-    std::memcpy(&v, bytes + offset, sizeof v);
-    return v;
-}
-
 // The text of a copy laid out as u32, user id, s16 length, text (length
 // bytes, the last forced to 0 by the handler).
 std::string_view LengthText(const std::uint8_t* copy) {
-    const auto length = At<std::uint16_t>(copy, 8);
+    const auto length = CopyAt<std::uint16_t>(copy, 8);
     return FieldText(copy + 12, length);
 }
 
@@ -148,21 +142,21 @@ void RoomUserEvents::OnFriendAdded(std::uint32_t ownId, std::uint32_t friendId) 
 }
 
 void RoomUserEvents::OnSignature(const std::uint8_t* copy) {
-    if (RoomUser* user = room_.users.Find(At<std::uint32_t>(copy, 4))) {
+    if (RoomUser* user = room_.users.Find(CopyAt<std::uint32_t>(copy, 4))) {
         user->signatureWide = ToWide(LengthText(copy)) + u" ";
         room_.Changed();
     }
 }
 
 void RoomUserEvents::OnLocation(const std::uint8_t* copy) {
-    if (RoomUser* user = room_.users.Find(At<std::uint32_t>(copy, 4))) {
+    if (RoomUser* user = room_.users.Find(CopyAt<std::uint32_t>(copy, 4))) {
         user->locationText = ToWide(LengthText(copy)).substr(0, 64);
         room_.Changed();
     }
 }
 
 void RoomUserEvents::OnAddress(const std::uint8_t* copy) {
-    const std::uint32_t userId = At<std::uint32_t>(copy, 4);
+    const std::uint32_t userId = CopyAt<std::uint32_t>(copy, 4);
     const std::u16string server = ToWide(LengthText(copy));
     const RoomUser* user = room_.users.Find(userId);
     if (!user) {
@@ -178,7 +172,7 @@ void RoomUserEvents::OnAddress(const std::uint8_t* copy) {
 }
 
 void RoomUserEvents::OnManagers(const std::uint8_t* copy) {
-    const auto head = At<ManagerListRecord>(copy, 0);
+    const auto head = CopyAt<ManagerListRecord>(copy, 0);
     if (head.listKind == 1) {
         std::vector<std::uint32_t> ids(head.count);
         if (head.count) std::memcpy(ids.data(), copy + sizeof head, 4 * std::size_t(head.count));

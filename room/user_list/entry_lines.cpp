@@ -1,7 +1,7 @@
 #include "room/user_list/entry_lines.h"
 
 #include "platform/code_page.h"
-#include "room/user_list/html_escape.h"
+#include "chat/chat_html.h"
 
 namespace zv {
 namespace {
@@ -36,10 +36,10 @@ std::u16string GroupLine(const EntryLineContext& c, const RoomUser& u, const Lev
     const std::u16string& f = c.folder;
     const std::int64_t id = Id(u);
     if (row.announceText.empty())
-        return c.texts.Format(group == Group::kM ? 52 : 33, {f, row.icon1, row.name, id, EscapeHtml(u.nicknameWide), id, id});
+        return c.texts.Format(group == Group::kM ? 52 : 33, {f, row.icon1, row.name, id, EscapeChatText(u.nicknameWide), id, id});
     if (u.Has(kLordTitle | kPartnerTitle))
-        return c.texts.Format(46, {f, f, row.announceText, row.name, id, EscapeHtml(u.nicknameWide), id, id});
-    return c.texts.Format(36, {f, row.announceText, f, row.icon1, row.name, id, EscapeHtml(u.nicknameWide), id, id});
+        return c.texts.Format(46, {f, f, row.announceText, row.name, id, EscapeChatText(u.nicknameWide), id, id});
+    return c.texts.Format(36, {f, row.announceText, f, row.icon1, row.name, id, EscapeChatText(u.nicknameWide), id, id});
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ std::vector<std::u16string> AttributeLines(const EntryLineContext& c, const Room
         const std::int32_t rowId = bit < 9 ? -30 - bit : -50 - (bit - 16);
         if (const LevelRow* row = c.levels.Find(rowId))
             lines.push_back(
-                c.texts.Format(35, {c.folder, c.folder, row->announceText, row->name, Id(user), EscapeHtml(user.nicknameWide)}));
+                c.texts.Format(35, {c.folder, c.folder, row->announceText, row->name, Id(user), EscapeChatText(user.nicknameWide)}));
     }
     return lines;
 }
@@ -66,19 +66,19 @@ std::u16string LevelLine(const EntryLineContext& c, const RoomUser& user, LevelL
     const Group group = GroupOf(user, form);
     if (group != Group::kNone) return GroupLine(c, user, *row, group);
     if (form == LevelLineForm::kListComplete) return {};
-    return c.texts.Format(24, {c.folder, row->icon1, Id(user), EscapeHtml(user.nicknameWide)});
+    return c.texts.Format(24, {c.folder, row->icon1, Id(user), EscapeChatText(user.nicknameWide)});
 }
 
 std::u16string LeftLine(const EntryLineContext& c, const RoomUser& user) {
     const LevelRow* row = c.levels.Find(static_cast<std::int32_t>(user.level));
     if (!row) return {};
-    return c.texts.Format(25, {c.folder, row->icon1, EscapeHtml(user.nicknameWide)});
+    return c.texts.Format(25, {c.folder, row->icon1, EscapeChatText(user.nicknameWide)});
 }
 
 std::u16string KickedLine(const EntryLineContext& c, const RoomUser& user, const RoomUser* kicker,
                           std::uint32_t kickerId) {
-    std::u16string text = EscapeHtml(user.nicknameWide) + u"(" + Number(user.userId) + u") 被 ";
-    if (kicker) text += EscapeHtml(kicker->nicknameWide);
+    std::u16string text = EscapeChatText(user.nicknameWide) + u"(" + Number(user.userId) + u") 被 ";
+    if (kicker) text += EscapeChatText(kicker->nicknameWide);
     text += u"(" + Number(kickerId) + u") 踢出房间";
     return c.texts.Format(8, {c.folder, text});
 }

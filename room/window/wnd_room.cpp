@@ -3,7 +3,7 @@
 #include "app/window_messages.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
-#include "room/window/copy_read.h"
+#include "room/session/copy_read.h"
 
 namespace zv {
 
@@ -64,11 +64,11 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
     switch (number) {
         case RW_JOINED: session_.OnJoined(bytes, std::size_t(wParam)); break;
         case RW_USER_REMOVED:
-            session_.OnUserRemoved(At<std::uint32_t>(bytes, 4), At<std::uint32_t>(bytes, 8),
-                                   At<std::uint32_t>(bytes, 12));
+            session_.OnUserRemoved(CopyAt<std::uint32_t>(bytes, 4), CopyAt<std::uint32_t>(bytes, 8),
+                                   CopyAt<std::uint32_t>(bytes, 12));
             break;
         case RW_CHANNEL_SWITCHED: session_.OnChannelSwitched(bytes); break;
-        case RW_FAVOURITE: session_.OnFavourite(At<std::uint32_t>(bytes, 16) != 0); break;
+        case RW_FAVOURITE: session_.OnFavourite(CopyAt<std::uint32_t>(bytes, 16) != 0); break;
         case RW_DROP_CHANNEL_ROWS: userEvents_.DropChannelRows(); break;
         case RW_ADD_CHANNEL_ROW: userEvents_.AddChannelRow(*reinterpret_cast<const ChannelEntry*>(copy)); break;
         default:
@@ -80,7 +80,7 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
 void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t* copy) {
     switch (number) {
         case RW_USER_ENTERED: {
-            const auto user = At<RoomUserRecord>(copy, 0);
+            const auto user = CopyAt<RoomUserRecord>(copy, 0);
             userEvents_.OnUserEntered(user);
             chat_.OnUserEntered(user.userId);
             break;
@@ -89,14 +89,14 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
             userEvents_.OnUserList(*reinterpret_cast<const UserListCount*>(wParam),
                                    reinterpret_cast<const RoomUserRecord*>(copy));
             break;
-        case RW_LORDS: userEvents_.OnLords(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8)); break;
+        case RW_LORDS: userEvents_.OnLords(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8)); break;
         case RW_NICKNAME:
-            userEvents_.OnNickname(At<std::uint32_t>(copy, 4), reinterpret_cast<const char*>(copy + 8), 32);
+            userEvents_.OnNickname(CopyAt<std::uint32_t>(copy, 4), reinterpret_cast<const char*>(copy + 8), 32);
             break;
-        case RW_VEST_COLOR: userEvents_.OnVestColour(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8)); break;
-        case RW_FLOWER: userEvents_.OnFlower(At<std::uint32_t>(copy, 8)); break;
+        case RW_VEST_COLOR: userEvents_.OnVestColour(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8)); break;
+        case RW_FLOWER: userEvents_.OnFlower(CopyAt<std::uint32_t>(copy, 8)); break;
         case RW_FRIEND_ADDED:
-            userEvents_.OnFriendAdded(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8));
+            userEvents_.OnFriendAdded(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8));
             break;
         case RW_SIGNATURE: userEvents_.OnSignature(copy); break;
         case RW_USER_LOCATION: userEvents_.OnLocation(copy); break;
@@ -104,7 +104,7 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
         case RW_MANAGERS: userEvents_.OnManagers(copy); break;
         case RW_MIC_QUEUE: userEvents_.OnMicQueue(std::size_t(wParam), copy); break;
         case RW_USER_CHANNEL:
-            userEvents_.OnUserChannel(At<std::uint32_t>(copy, 0), At<std::uint32_t>(copy, 8));
+            userEvents_.OnUserChannel(CopyAt<std::uint32_t>(copy, 0), CopyAt<std::uint32_t>(copy, 8));
             break;
         case RW_CHAT: chat_.OnChat(copy); break;
         case RW_SEAL: chat_.OnSeal(copy); break;

@@ -8,45 +8,20 @@
 #include <memory>
 #include <vector>
 
-#include "chat/text_info_mgr.h"
-#include "config/global_config.h"
-#include "config/tables/client_data.h"
-#include "config/user/user_env.h"
 #include "platform/code_page.h"
-#include "platform/dialogs.h"
 #include "platform/test_loop.h"
-#include "net/caccclient_socket.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
 #include "room/window/wnd_room.h"
+#include "tests/room_window/room_parts.h"
 
 namespace zv::testing {
 
-inline std::filesystem::path ProgramDir() {
-    const char* dir = std::getenv("ZV_PROGRAM_DIR");
-    return dir ? dir : ".";
-}
-
 struct RoomFixture : ::testing::Test {
     TestLoop loop;
-    ScriptedDialogs dialogs;
-    GlobalConfig config;
-    ClientData data;
-    CTextInfoMgr texts;
-    UserEnv userEnv;
-    JoinParams join;
-    CACCClientSocket socket{loop};
-    CRoomSvrClientHandler handler{loop, socket, join};
-    std::unique_ptr<CWndRoom> room;
-
-    RoomFixture() {
-        SetProgramPaths(config, ProgramDir() / "zorvik");
-        LoadClientData(data, config);
-        texts.Load(config.DataDirectory());
-        room = std::make_unique<CWndRoom>(RoomEnv{loop, dialogs, handler, join, data.levels, data.privileges,
-                                                  data.families, texts, userEnv, config});
-        room->Create();
-    }
+    RoomParts parts{loop};
+    ScriptedDialogs& dialogs = parts.dialogs;
+    std::unique_ptr<CWndRoom>& room = parts.room;
 
     static RoomUserRecord Record(std::uint32_t id, const char* nickUtf8, std::uint32_t level, std::uint32_t channel,
                                  std::uint32_t flags = 0, std::uint32_t badges = 0, std::int8_t gender = 1) {
