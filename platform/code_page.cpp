@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 #include <string>
 
 namespace zv {
@@ -16,12 +17,36 @@ std::string IconvName(int codePage) {
     return "CP" + std::to_string(codePage);
 }
 
+// Opening a conversion costs far more than converting a nickname: each
+// thread keeps the descriptors it used, reset before every use.
+class IconvCache {
+public:
+    ~IconvCache() {
+        for (auto& [key, cd] : open_) iconv_close(cd);
+    }
+    iconv_t Get(const char* from, const char* to) {
+        std::string key = std::string(from) + '>' + to;
+        if (auto it = open_.find(key); it != open_.end()) {
+            iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+            return it->second;
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1)) open_.emplace(std::move(key), cd);
+        return cd;
+    }
+
+private:
+    std::map<std::string, iconv_t> open_;
+};
+
 // Converts through iconv, replacing what cannot be converted. `badInput` is
 // appended (in the target encoding) for each unconvertible input unit of
 // `unit` bytes.
 std::string Convert(const char* from, const char* to, std::string_view in, std::string_view badInput, size_t unit) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
+    if (in.empty()) return out;
+    thread_local IconvCache cache;
+    iconv_t cd = cache.Get(from, to);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
     out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
@@ -45,7 +70,6 @@ std::string Convert(const char* from, const char* to, std::string_view in, std::
     size_t dstLeft = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf, dst - buf);
-    iconv_close(cd);
     return out;
 }
 

@@ -62,6 +62,12 @@ struct RoomUser {
     std::u16string signatureWide;  // others: empty until queried
     std::u16string locationText;   // empty until queried
     unsigned headImageAsked = 0;
+    // Where the user list placed him: the tabs holding his rows (bit per tab)
+    // and the sort keys they were placed by, so his rows are found by search.
+    std::uint8_t listedTabs = 0;
+    std::uint8_t listedPinned = 0;
+    std::uint32_t listedChannel = 0;
+    std::int32_t listedWeight = 0;
 
     bool Has(std::uint32_t flags) const { return (userFlags & flags) != 0; }
 };

@@ -58,6 +58,12 @@ bool RoomUserList::AddOrUpdate(RoomUser* entry, RoomUser*& stored) {
     stored = it->second;
     if (added) return true;
     if (stored == &own_) KeepOwnFields(*entry, own_);
+    // Where the list holds him stays known, so his rows are replaced, not doubled.
+    entry->listedTabs = stored->listedTabs;
+    entry->listedPinned = stored->listedPinned;
+    entry->listedChannel = stored->listedChannel;
+    entry->listedWeight = stored->listedWeight;
+    entry->headImageAsked = stored->headImageAsked;
     *stored = std::move(*entry);
     Release(entry);
     return false;

@@ -30,42 +30,89 @@ bool CWndUserList::InTab(int tab, const RoomUser& user) const {
     }
 }
 
-void CWndUserList::Insert(int tab, const ListRow& row) {
+ListRow CWndUserList::RowFor(RoomUser& user) {
+    if (const ChannelRow* channel = users_.Channel(user.channelId)) user.pinnedChannel = channel->pinned;
+    const ListRow row = ListRow::ForUser(user, SortWeight(levels_, user));
+    user.listedTabs = 0;
+    user.listedPinned = row.pinnedRank;
+    user.listedChannel = row.channelId;
+    user.listedWeight = row.weight;
+    return row;
+}
+
+ListRow CWndUserList::PlacedRow(RoomUser& user) {
+    ListRow row = ListRow::ForUser(user, user.listedWeight);
+    row.pinnedRank = user.listedPinned;
+    row.channelId = user.listedChannel;
+    return row;
+}
+
+void CWndUserList::Place(int tab, const ListRow& row) {
+    row.user->listedTabs |= std::uint8_t(1u << tab);
+    if (!redraw_) {
+        pending_[tab].push_back(row);
+        return;
+    }
     auto& rows = tabs_[tab].rows;
     rows.insert(std::upper_bound(rows.begin(), rows.end(), row, RowLess), row);
 }
 
+void CWndUserList::PlacePending() {
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        auto& pending = pending_[tab];
+        if (pending.empty()) continue;
+        auto& rows = tabs_[tab].rows;
+        std::sort(pending.begin(), pending.end(), RowLess);
+        const auto middle = rows.insert(rows.end(), pending.begin(), pending.end());
+        std::inplace_merge(rows.begin(), middle, rows.end(), RowLess);
+        pending.clear();
+    }
+}
+
+bool CWndUserList::RemoveRow(std::vector<ListRow>& rows, const ListRow& key, bool sorted) {
+    auto it = sorted ? std::lower_bound(rows.begin(), rows.end(), key, RowLess)
+                     : std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.user == key.user; });
+    if (it == rows.end() || it->user != key.user) return false;
+    rows.erase(it);
+    return true;
+}
+
 void CWndUserList::ListUser(RoomUser& user) {
     UnlistUser(user.userId);
-    if (const ChannelRow* channel = users_.Channel(user.channelId)) user.pinnedChannel = channel->pinned;
+    const ListRow row = RowFor(user);
     if (!users_.IsListed(user)) return;
-    const ListRow row = ListRow::ForUser(user, SortWeight(levels_, user));
     for (int tab = 0; tab < kTabCount; ++tab)
-        if (InTab(tab, user)) Insert(tab, row);
+        if (InTab(tab, user)) Place(tab, row);
     Changed();
 }
 
 void CWndUserList::UnlistUser(std::uint32_t userId) {
-    bool removed = false;
-    for (Tab& tab : tabs_) {
-        auto it = std::find_if(tab.rows.begin(), tab.rows.end(),
-                               [&](const ListRow& r) { return r.user && r.id == userId; });
-        if (it == tab.rows.end()) continue;
-        tab.rows.erase(it);
-        removed = true;
+    RoomUser* user = users_.Find(userId);
+    if (!user || user->listedTabs == 0) return;
+    // The keys he was placed by find his rows.
+    const ListRow key = PlacedRow(*user);
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        if (!(user->listedTabs & (1u << tab))) continue;
+        if (!RemoveRow(tabs_[tab].rows, key, true)) RemoveRow(pending_[tab], key, false);
     }
-    if (removed) Changed();
+    user->listedTabs = 0;
+    Changed();
 }
 
 void CWndUserList::Relayout() {
-    for (Tab& tab : tabs_) tab.rows.clear();
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        tabs_[tab].rows.clear();
+        pending_[tab].clear();
+    }
     for (auto& channel : users_.Channels()) tabs_[kTabAll].rows.push_back(ListRow::ForChannel(*channel));
     users_.ForEach([&](RoomUser& user) {
-        if (const ChannelRow* channel = users_.Channel(user.channelId)) user.pinnedChannel = channel->pinned;
+        const ListRow row = RowFor(user);
         if (!users_.IsListed(user)) return;
-        const ListRow row = ListRow::ForUser(user, SortWeight(levels_, user));
         for (int tab = 0; tab < kTabCount; ++tab)
-            if (InTab(tab, user)) tabs_[tab].rows.push_back(row);
+            if (InTab(tab, user)) {
+                user.listedTabs |= std::uint8_t(1u << tab);
+                tabs_[tab].rows.push_back(row);
+            }
     });
     for (Tab& tab : tabs_) std::sort(tab.rows.begin(), tab.rows.end(), RowLess);
     Changed();
@@ -73,27 +120,39 @@ void CWndUserList::Relayout() {
 
 void CWndUserList::SetMicQueue(std::vector<std::uint32_t> ids) {
     micQueue_ = std::move(ids);
+    constexpr std::uint8_t kMicBit = 1u << kTabMicOrder;
+    for (const ListRow& row : tabs_[kTabMicOrder].rows) row.user->listedTabs &= std::uint8_t(~kMicBit);
     auto& rows = tabs_[kTabMicOrder].rows;
     rows.clear();
+    pending_[kTabMicOrder].clear();
     for (std::uint32_t id : micQueue_) {
         RoomUser* user = users_.Find(id);
-        if (user && users_.IsListed(*user) &&
-            std::none_of(rows.begin(), rows.end(), [&](const ListRow& r) { return r.id == id; }))
-            rows.push_back(ListRow::ForUser(*user, SortWeight(levels_, *user)));
+        if (!user || !users_.IsListed(*user) || (user->listedTabs & kMicBit)) continue;
+        // Rows in the other tabs keep the keys they were placed by.
+        rows.push_back(user->listedTabs ? PlacedRow(*user) : RowFor(*user));
+        user->listedTabs |= kMicBit;
     }
     std::sort(rows.begin(), rows.end(), RowLess);
     Changed();
 }
 
 void CWndUserList::Clear() {
-    for (Tab& tab : tabs_) tab = Tab{};
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        for (const auto* rows : {&tabs_[tab].rows, &pending_[tab]})
+            for (const ListRow& row : *rows)
+                if (row.user) row.user->listedTabs = 0;
+        tabs_[tab] = Tab{};
+        pending_[tab].clear();
+    }
     micQueue_.clear();
     Changed();
 }
 
 void CWndUserList::SetRedraw(bool on) {
     redraw_ = on;
-    if (on && dirty_) Changed();
+    if (!on) return;
+    PlacePending();
+    if (dirty_) Changed();
 }
 
 void CWndUserList::ShowTab(int tab) {

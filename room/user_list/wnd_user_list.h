@@ -43,7 +43,8 @@ public:
     // Empties every tab (the room closes).
     void Clear();
 
-    // While off, changes only mark the list dirty; switching on repaints once.
+    // While off, changes only mark the list dirty and users listed meanwhile
+    // are placed together when it is switched on again, which repaints once.
     void SetRedraw(bool on);
     // Paints again what is shown (seal icons expire, for one); only the
     // list's own view when it listens.
@@ -84,7 +85,13 @@ public:
 
 private:
     bool InTab(int tab, const RoomUser& user) const;
-    void Insert(int tab, const ListRow& row);
+    // A row with fresh keys, remembered in the user.
+    ListRow RowFor(RoomUser& user);
+    // The row as it was placed, by the remembered keys.
+    static ListRow PlacedRow(RoomUser& user);
+    void Place(int tab, const ListRow& row);
+    void PlacePending();
+    bool RemoveRow(std::vector<ListRow>& rows, const ListRow& key, bool sorted);
     void Changed();
     const ListRow* RowAt(int tab, int index) const;
 
@@ -92,6 +99,7 @@ private:
     const LevelTable& levels_;
     const PrivilegeTable& privileges_;
     std::array<Tab, kTabCount> tabs_;
+    std::array<std::vector<ListRow>, kTabCount> pending_;  // placed while redraw is off
     std::array<UserAction, kUserMenuItemCount> actions_;
     std::vector<std::uint32_t> micQueue_;
     int current_ = kTabAll;

@@ -43,10 +43,7 @@ RoomView::RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent)
     privateChat_ = NewChatView(this);
     room_.onChanged() = [this] { Refresh(); };
     // Lines that arrive together (a whole user list's) are shown in one go.
-    room_.lines().onLine = [this](const RoomLine&) {
-        if (!linesPending_) QTimer::singleShot(0, this, [this] { ShowLines(); });
-        linesPending_ = true;
-    };
+    room_.lines().onLine = [this](const RoomLine&) { ScheduleLines(); };
     hide();
     Refresh();
 }
@@ -97,9 +94,10 @@ void RoomView::Refresh() {
     userList_->Refresh();
     if (room_.lines().Lines().size() < linesShown_) {
         publicChat_->clear();
+        privateChat_->clear();
         linesShown_ = 0;
     }
-    ShowLines();
+    if (room_.lines().Lines().size() > linesShown_) ScheduleLines();
     setEnabled(s.enabled || !s.visible);
     if (s.visible && !isVisible()) {
         show();
@@ -107,6 +105,11 @@ void RoomView::Refresh() {
     }
     if (!s.visible && isVisible()) hide();
     update();
+}
+
+void RoomView::ScheduleLines() {
+    if (!linesPending_) QTimer::singleShot(0, this, [this] { ShowLines(); });
+    linesPending_ = true;
 }
 
 void RoomView::ShowLines() {

@@ -55,6 +55,7 @@ private:
     void DrawVideoPane(QPainter& p, const QRect& r) const;
     void DrawInputBar(QPainter& p, const QRect& r) const;
     void DrawMediaBar(QPainter& p, const QRect& r) const;
+    void ScheduleLines();
     void ShowLines();
 
     CWndRoom& room_;

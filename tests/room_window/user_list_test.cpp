@@ -34,6 +34,25 @@ TEST_F(UserListFixture, OrdersChannelsThenWeightThenId) {
     EXPECT_EQ(Order(kTabAll), incremental);
 }
 
+TEST_F(UserListFixture, UsersPlacedTogetherKeepOneRowEach) {
+    users.SetChannel(2, u"二", "", 0, 0).collapsed = false;
+    list.Relayout();
+    list.SetRedraw(false);
+    Enter(12, 272);
+    Enter(11, 64, 2);
+    Enter(13, 0);
+    Enter(12, 1088);  // the same id again, now at another level
+    list.SetRedraw(true);
+    EXPECT_EQ(Order(kTabAll), "#1 12 1000 13 #2 11");
+    Enter(12, 64);  // and once more, placed alone
+    EXPECT_EQ(Order(kTabAll), "#1 12 1000 13 #2 11");
+    list.Relayout();
+    EXPECT_EQ(Order(kTabAll), "#1 12 1000 13 #2 11");
+    list.UnlistUser(12);
+    users.Remove(12);
+    EXPECT_EQ(Order(kTabAll), "#1 1000 13 #2 11");
+}
+
 TEST_F(UserListFixture, SortWeightRows) {
     struct Case {
         std::uint32_t level, role, flags;
