@@ -87,6 +87,13 @@ struct Room {
         frame.resize(1024, 736);
         room.Reset();
         room.users().Own().nicknameWide = u"bench";
+        Rejoin();
+        room.Show(true);
+        frame.show();
+    }
+
+    // A join reply (which drops everybody else) and the room's three channels.
+    void Rejoin() {
         JoinReplyHead head{};
         head.ownId = kOwnId;
         head.roomId = 8001;
@@ -99,8 +106,6 @@ struct Room {
             room.OnRoomMessage(RW_ADD_CHANNEL_ROW, 0, reinterpret_cast<LParam>(&e));
         }
         room.OnChannelRowsRebuilt();
-        room.Show(true);
-        frame.show();
     }
 
     // User list events of at most 255 records each, as the server sends them, then the end mark.
@@ -134,21 +139,35 @@ int main(int argc, char** argv) {
     Settle(200);
     const std::vector<RoomUserRecord> crowd = Crowd(kCrowd);
 
-    // A join reply's user list of 10,000: applied, sorted and painted.
+    // A join reply's user list of 10,000: applied, sorted and painted; the
+    // median of several fresh visits (the machine is shared).
     const long before = ResidentKb();
-    const auto t0 = Clock::now();
-    room.List(crowd);
-    room.PaintList();
-    const double joinMs = Ms(Clock::now() - t0);
-    const long after = ResidentKb();
-    std::vector<RoomUserRecord> copy = crowd;
-    const auto s0 = Clock::now();
-    std::sort(copy.begin(), copy.end(), [](const RoomUserRecord& a, const RoomUserRecord& b) {
-        if (a.channelId != b.channelId) return a.channelId < b.channelId;
-        if (a.level != b.level) return a.level > b.level;
-        return a.userId < b.userId;
-    });
-    const double sortMs = Ms(Clock::now() - s0);
+    long after = 0;
+    std::vector<double> joins;
+    for (int run = 0; run < 7; ++run) {
+        if (run > 0) room.Rejoin();
+        const auto t0 = Clock::now();
+        room.List(crowd);
+        room.PaintList();
+        joins.push_back(Ms(Clock::now() - t0));
+        if (run == 0) after = ResidentKb();
+    }
+    const double firstJoinMs = joins[0];  // entries still to be made, not yet from the pool
+    std::sort(joins.begin(), joins.end());
+    const double joinMs = joins[joins.size() / 2];
+    std::vector<double> sorts;
+    for (int run = 0; run < 7; ++run) {
+        std::vector<RoomUserRecord> copy = crowd;
+        const auto s0 = Clock::now();
+        std::sort(copy.begin(), copy.end(), [](const RoomUserRecord& a, const RoomUserRecord& b) {
+            if (a.channelId != b.channelId) return a.channelId < b.channelId;
+            if (a.level != b.level) return a.level > b.level;
+            return a.userId < b.userId;
+        });
+        sorts.push_back(Ms(Clock::now() - s0));
+    }
+    std::sort(sorts.begin(), sorts.end());
+    const double sortMs = sorts[sorts.size() / 2];
     const std::size_t rows = room.room.userList().GetTab(kTabAll).rows.size();
 
     // One user entering the room of 10,000, then leaving again.
@@ -175,8 +194,9 @@ int main(int argc, char** argv) {
     }
     const double insertUs = Ms(Clock::now() - i0) * 1000 / kEntries;
 
-    std::printf("join list of %d users applied+sorted+painted  %8.2f ms  (%zu rows in the all tab)\n", kCrowd, joinMs,
+    std::printf("join list of %d users applied+sorted+painted  %8.2f ms median  (%zu rows in the all tab)\n", kCrowd, joinMs,
                 rows);
+    std::printf("  the first of the visits                      %8.2f ms\n", firstJoinMs);
     std::printf("std::sort of the same %d records           %8.2f ms (reference)\n", kCrowd, sortMs);
     std::printf("ratio                                         %8.1f x std::sort   goal: whole under 30 ms\n",
                 joinMs / sortMs);
@@ -189,17 +209,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // A quiet room: 40 users, the room's timers running, nobody talking.
-    room.room.Reset();
     Room& quietRoom = room;
+    quietRoom.Rejoin();
     quietRoom.List(Crowd(40));
-    {
-        JoinReplyHead head{};
-        head.ownId = kOwnId;
-        head.roomId = 8001;
-        head.ownChannel = 1;
-        quietRoom.room.OnRoomMessage(RW_JOINED, sizeof head, reinterpret_cast<LParam>(&head));
-        quietRoom.List(Crowd(40));
-    }
     Settle(500);
     const double c0 = CpuSeconds();
     Settle(quietSeconds * 1000);
