@@ -3,6 +3,7 @@
 #include "chat/broadcast_lines.h"
 #include "chat/chat_dispatch.h"
 #include "platform/code_page.h"
+#include "room/session/copy_read.h"
 #include "room/user_list/privilege_check.h"
 #include "room/window/copy_read.h"
 
@@ -33,7 +34,7 @@ RoomChat::RoomChat(RoomContext& room)
 }
 
 void RoomChat::OnChat(const std::uint8_t* copy) {
-    const ChatRecord head = At<ChatRecord>(copy, 0);
+    const ChatRecord head = CopyAt<ChatRecord>(copy, 0);
     ChatMessage m{.roomId = head.roomId,
                   .platformId = head.platformId,
                   .senderId = head.senderId,
@@ -48,12 +49,12 @@ void RoomChat::OnChat(const std::uint8_t* copy) {
 }
 
 void RoomChat::OnSeal(const std::uint8_t* copy) {
-    seals_.OnSealEvent(At<std::uint32_t>(copy, 4), At<std::uint32_t>(copy, 8), At<std::uint16_t>(copy, 12));
+    seals_.OnSealEvent(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8), CopyAt<std::uint16_t>(copy, 12));
 }
 
 void RoomChat::OnMarquee(const std::uint8_t* copy) {
-    RenderBroadcastEvent(context_, At<std::uint16_t>(copy, 0),
-                         std::string_view(reinterpret_cast<const char*>(copy) + 4, At<std::uint16_t>(copy, 2)));
+    RenderBroadcastEvent(context_, CopyAt<std::uint16_t>(copy, 0),
+                         std::string_view(reinterpret_cast<const char*>(copy) + 4, CopyAt<std::uint16_t>(copy, 2)));
 }
 
 std::uint32_t RoomChat::RoomId() const { return room_.info.roomId; }
