@@ -5,7 +5,6 @@
 #include "platform/code_page.h"
 #include "room/session/copy_read.h"
 #include "room/user_list/privilege_check.h"
-#include "room/window/copy_read.h"
 
 namespace zv {
 namespace {
