@@ -8,8 +8,11 @@
 namespace zv {
 namespace {
 
+// An answer beyond the file bound (one that never ends, say) fails the download.
 size_t Append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto& body = *static_cast<std::string*>(out);
+    if (body.size() + size * count > kMaxFileBytes) return 0;
+    body.append(data, size * count);
     return size * count;
 }
 

@@ -15,7 +15,8 @@ namespace zv {
 std::string AutoJoinAddress(const std::string& autojoinUrl, std::uint32_t userId, long long unixSeconds);
 
 // Fetches `url` (http or https) into `target`, replacing it only when the
-// whole answer arrived with a success status. Setting `stop` abandons it.
+// whole answer arrived with a success status and within kMaxFileBytes.
+// Setting `stop` abandons it.
 bool DownloadToFile(const std::string& url, const std::filesystem::path& target,
                     const std::atomic<bool>* stop = nullptr);
 

@@ -12,8 +12,9 @@ std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path) {
     Bytes data;
     std::uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    const bool failed = std::ferror(f) != 0;
+    while (data.size() <= kMaxFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
+    const bool failed = std::ferror(f) != 0 || data.size() > kMaxFileBytes;
     std::fclose(f);
     if (failed) return std::nullopt;
     return data;

@@ -12,6 +12,12 @@ namespace zv {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The most any file the client reads (configuration, data, skin and user
+// files, downloads) may hold: far above any real one, so that a damaged file
+// (one that never ends, say) is refused instead of filling memory.
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+// Nothing when the file cannot be read or holds more than kMaxFileBytes.
 std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path);
 bool WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
 inline bool WriteWholeFile(const std::filesystem::path& path, std::string_view data) {

@@ -5,7 +5,8 @@
 
 namespace zv::testing {
 
-HttpCapture::HttpCapture(std::string body, int status) : body_(std::move(body)), status_(status) {
+HttpCapture::HttpCapture(std::string body, int status, bool endless)
+    : body_(std::move(body)), status_(status), endless_(endless) {
     thread_ = std::thread([this] {
         const int fd = listener_.Accept(5000);
         if (fd == -1) return;
@@ -15,9 +16,11 @@ HttpCapture::HttpCapture(std::string body, int status) : body_(std::move(body)),
             if (n <= 0) break;
             request_.append(buffer, std::size_t(n));
         }
-        const std::string answer = "HTTP/1.1 " + std::to_string(status_) + " X\r\nContent-Length: " +
-                                   std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
-        ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        const std::string length = endless_ ? "" : "Content-Length: " + std::to_string(body_.size()) + "\r\n";
+        const std::string answer =
+            "HTTP/1.1 " + std::to_string(status_) + " X\r\n" + length + "Connection: close\r\n\r\n" + body_;
+        bool sending = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0;
+        while (endless_ && sending) sending = ::send(fd, body_.data(), body_.size(), MSG_NOSIGNAL) > 0;
         ::close(fd);
     });
 }

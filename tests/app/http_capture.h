@@ -1,6 +1,7 @@
 #pragma once
 // A one-request HTTP server on 127.0.0.1 for tests: keeps the request bytes
-// and answers with a fixed body.
+// and answers with a fixed body, or with that body repeated until the client
+// hangs up (an answer that never ends).
 #include <string>
 #include <thread>
 
@@ -10,7 +11,7 @@ namespace zv::testing {
 
 class HttpCapture {
 public:
-    explicit HttpCapture(std::string body = "OK", int status = 200);
+    explicit HttpCapture(std::string body = "OK", int status = 200, bool endless = false);
     ~HttpCapture();
     std::uint16_t port() const { return listener_.port(); }
     std::string Url(const std::string& path) const;
@@ -21,6 +22,7 @@ private:
     Listener listener_;
     std::string body_;
     int status_;
+    bool endless_;
     std::string request_;
     std::thread thread_;
 };

@@ -240,6 +240,16 @@ TEST_F(Frame, AccountLoginAndFailedFetchesLeaveTheListAlone) {
     EXPECT_EQ(untouched.Accept(0), -1);
 }
 
+TEST_F(Frame, AnAutoJoinListThatNeverEndsIsAFailedDownload) {
+    HttpCapture endless(std::string(1 << 16, 'x'), 200, true);
+    app->config.autojoin_url = Utf8ToWide(endless.Url("/autojoin.conf?uid="));
+    LoggedIn(90000001, 0);
+    app->mainFrm->autoJoin().Wait();
+    loop.RunPending();
+    EXPECT_EQ(frame().autoJoinReady, 0u);
+    EXPECT_FALSE(std::filesystem::exists(app->config.DataDirectory() / "autojoin.conf"));
+}
+
 TEST_F(Frame, ExitDoesNotWaitForAStalledAutoJoinServer) {
     Listener stalled;  // takes the request and never answers
     app->config.autojoin_url = Utf8ToWide("http://127.0.0.1:" + std::to_string(stalled.port()) + "/a?uid=");

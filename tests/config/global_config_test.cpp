@@ -122,6 +122,11 @@ TEST(GlobalConfig, LoadFailureShowsTheMessageBox) {
     EXPECT_EQ(dialogs.shown[0].caption, u"错误");
     EXPECT_EQ(dialogs.shown[0].owner, 0u);
     EXPECT_TRUE(g.pictureServers.empty()) << "a failed load still clears the picture servers";
+
+    // A configuration that never ends is a damaged one, refused within the file bound.
+    std::filesystem::create_symlink("/dev/zero", dir / "endless.ini");
+    EXPECT_FALSE(LoadGlobalConfig(g, "endless.ini", dialogs));
+    EXPECT_EQ(dialogs.shown.size(), 3u);
     std::filesystem::remove_all(dir);
 }
 

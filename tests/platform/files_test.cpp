@@ -21,6 +21,22 @@ TEST(Files, WriteReplacesWholeAndFailsCleanly) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Files, ReadsStopAtTheBound) {
+    auto dir = std::filesystem::temp_directory_path() / ("zv_files_big_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "sparse.bin";
+    ASSERT_TRUE(WriteWholeFile(file, std::string_view("x")));
+    std::filesystem::resize_file(file, kMaxFileBytes);
+    auto got = ReadWholeFile(file);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->size(), kMaxFileBytes);
+    std::filesystem::resize_file(file, kMaxFileBytes + 1);
+    EXPECT_FALSE(ReadWholeFile(file));
+    std::filesystem::create_symlink("/dev/zero", dir / "endless");  // a file that never ends
+    EXPECT_FALSE(ReadWholeFile(dir / "endless"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Files, ExecutablePathIsThisProgram) {
     EXPECT_EQ(ExecutablePath().filename(), "platform_tests");
 }
