@@ -6,13 +6,37 @@
 
 namespace zv {
 
+std::vector<QImage> ReadBoundedImages(const std::filesystem::path& file, int maxImages) {
+    // Qt then refuses a larger image before allocating it (a GIF's frames are
+    // each as large as the screen it declares); the check below catches the
+    // formats that do not ask.
+    QImageReader::setAllocationLimit(int(kMaxImageBytes >> 20));
+    QImageReader reader(QString::fromStdString(file.string()));
+    std::vector<QImage> images;
+    qsizetype total = 0;
+    for (QImage image; !(image = reader.read()).isNull();) {
+        total += image.sizeInBytes();
+        if (int(images.size()) == maxImages || image.sizeInBytes() > kMaxImageBytes || total > kMaxPictureBytes)
+            return {};
+        images.push_back(std::move(image));
+        // An animation reads frame after frame; a file of several images (an icon) jumps to the next.
+        if (!reader.supportsAnimation() && !reader.jumpToNextImage()) break;
+    }
+    return images;
+}
+
+QImage ReadBoundedImage(const std::filesystem::path& file) {
+    std::vector<QImage> images = ReadBoundedImages(file, 1);
+    return images.empty() ? QImage() : std::move(images.front());
+}
+
 namespace {
 
 // Loads `file`'s "@2x" sibling when some screen is dense enough to show it.
 QImage LoadSharp(const std::filesystem::path& file, const QImage& base) {
     if (!qGuiApp || qGuiApp->devicePixelRatio() <= 1) return {};
     const auto path = file.parent_path() / (file.stem().string() + "@2x" + file.extension().string());
-    QImage sharp(QString::fromStdString(path.string()));
+    QImage sharp = ReadBoundedImage(path);
     if (sharp.size() != base.size() * 2) return {};
     sharp.setDevicePixelRatio(1);  // drawn by its own pixel rectangles
     return sharp;
@@ -21,14 +45,8 @@ QImage LoadSharp(const std::filesystem::path& file, const QImage& base) {
 }  // namespace
 
 std::shared_ptr<const SkinPicture> LoadSkinPicture(const std::filesystem::path& file) {
-    QImageReader reader(QString::fromStdString(file.string()));
     auto picture = std::make_shared<SkinPicture>();
-    for (;;) {
-        QImage frame = reader.read();
-        if (frame.isNull()) break;
-        picture->frames.push_back(std::move(frame));
-        if (!reader.supportsAnimation() || picture->frames.size() >= 1000) break;
-    }
+    picture->frames = ReadBoundedImages(file);
     if (picture->frames.empty()) return nullptr;
     if (picture->frames.size() == 1) picture->sharp = LoadSharp(file, picture->frames.front());
     return picture;

@@ -10,6 +10,19 @@
 
 namespace zv {
 
+// Bounds of a picture file from the program folder, far above any real one:
+// the bytes of one decoded image, of all its images together, and their number.
+inline constexpr qsizetype kMaxImageBytes = qsizetype(32) << 20;
+inline constexpr qsizetype kMaxPictureBytes = qsizetype(128) << 20;
+inline constexpr int kMaxPictureImages = 1000;
+
+// The images of a picture file in order (an animation's frames, an icon's
+// sizes), at most `maxImages`; nothing when the file is missing or
+// undecodable or goes beyond the bounds.
+std::vector<QImage> ReadBoundedImages(const std::filesystem::path& file, int maxImages = kMaxPictureImages);
+// The picture of a single-image file within the bounds; a null image otherwise.
+QImage ReadBoundedImage(const std::filesystem::path& file);
+
 // A decoded picture file; a GIF keeps every frame along its time dimension.
 // On a high-density screen a single-frame picture also keeps its "@2x"
 // sibling (name@2x.ext, exactly twice the size) when the skin has one.
@@ -18,8 +31,8 @@ struct SkinPicture {
     QImage sharp;
 };
 
-// Decodes PNG, GIF (all frames), BMP or JPEG; nothing when the file is missing
-// or undecodable.
+// Decodes PNG, GIF (all frames), BMP or JPEG; nothing when the file is
+// missing, undecodable or beyond the bounds.
 std::shared_ptr<const SkinPicture> LoadSkinPicture(const std::filesystem::path& file);
 
 struct CResImg {

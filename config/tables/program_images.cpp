@@ -1,12 +1,11 @@
 #include "config/tables/program_images.h"
 
-#include <QImageReader>
 #include <cstdlib>
+
+#include "config/skin/res_img.h"
 
 namespace zv {
 namespace {
-
-QString ToQString(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
 // The frame whose width is closest to `size`, scaled to exactly size x size.
 QImage Closest(const std::vector<QImage>& frames, int size) {
@@ -21,22 +20,15 @@ QImage Closest(const std::vector<QImage>& frames, int size) {
 }  // namespace
 
 ProgramIcons LoadProgramIcons(const std::filesystem::path& iconFile) {
-    QImageReader reader(ToQString(iconFile));
-    std::vector<QImage> frames;
-    // An icon file holds one image per size; a bounded loop guards against a reader that never ends.
-    for (int i = 0; i < 64; ++i) {
-        QImage frame = reader.read();
-        if (frame.isNull()) break;
-        frames.push_back(std::move(frame));
-        if (!reader.jumpToNextImage()) break;
-    }
+    // An icon file holds one image per size.
+    const std::vector<QImage> frames = ReadBoundedImages(iconFile, 64);
     return {Closest(frames, 16), Closest(frames, 48)};
 }
 
 ScrollBarImages LoadScrollBarImages(const std::filesystem::path& skinDirectory) {
-    ScrollBarImages images;
-    images.scroll.load(ToQString(skinDirectory / "scroll.bmp"));
-    if (!images.scroll2.load(ToQString(skinDirectory / "scroll2.bmp"))) images.scroll2 = images.scroll;
+    ScrollBarImages images{ReadBoundedImage(skinDirectory / "scroll.bmp"),
+                           ReadBoundedImage(skinDirectory / "scroll2.bmp")};
+    if (images.scroll2.isNull()) images.scroll2 = images.scroll;
     return images;
 }
 
