@@ -13,6 +13,8 @@ AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
       roomHandler(loop_, roomSocket, joinParams) {
     loginSocket.SetHandler(&loginHandler);
     roomSocket.SetHandler(&roomHandler);
+    // Chat, gifts and bank orders must not be lost to a momentarily full socket.
+    roomSocket.EnableSendQueue(kRoomSendQueueBytes);
     login = std::make_unique<CWndLogin>(*this);
     mainFrm = std::make_unique<CMainFrm>(*this);
 }

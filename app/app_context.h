@@ -31,6 +31,8 @@ class AppContext {
 public:
     static constexpr int kFrameWidth = 1024;
     static constexpr int kFrameHeight = 736;
+    // What the room connection may hold back before the server counts as gone.
+    static constexpr std::size_t kRoomSendQueueBytes = 1 << 20;
 
     AppContext(MessageLoop& loop, IDialogs& dialogs);
     ~AppContext();

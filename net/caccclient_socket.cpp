@@ -58,15 +58,43 @@ int CACCClientSocket::Close() {
     fd_ = -1;
     ++closes_;
     buffer_.Reset();  // also stops a cut in progress when a handler closes
+    sendQueue_.Clear();
+    sendOverflowed_ = false;
     return 1;
 }
 
 int CACCClientSocket::Send(const void* data, int size) {
     if (fd_ == -1) return -1;
+    if (sendQueue_.maxBytes() > 0) return QueueSend(data, size);
     ssize_t n;
     do n = ::send(fd_, data, size > 0 ? static_cast<std::size_t>(size) : 0, MSG_NOSIGNAL);
     while (n < 0 && errno == EINTR);
     return n < 0 ? static_cast<int>(SocketErrorFromErrno(errno)) : 0;
+}
+
+int CACCClientSocket::QueueSend(const void* data, int size) {
+    if (sendOverflowed_) return WSAENOBUFS;
+    int error = 0;
+    switch (sendQueue_.Send(fd_, data, size > 0 ? static_cast<std::size_t>(size) : 0, error)) {
+        case SendQueue::Outcome::Sent: return 0;
+        case SendQueue::Outcome::Queued: loop_.WatchWritable(fd_, true); return 0;
+        case SendQueue::Outcome::Failed: return static_cast<int>(SocketErrorFromErrno(error));
+        case SendQueue::Outcome::Overflow: break;
+    }
+    // A peer that takes nothing for this long is gone: end the connection the
+    // way a close ends it, from the loop rather than inside this call.
+    sendOverflowed_ = true;
+    sendQueue_.Clear();
+    loop_.WatchWritable(fd_, false);
+    loop_.PostSocketEvent(fd_, FD_CLOSE, WSAECONNABORTED);
+    return WSAENOBUFS;
+}
+
+void CACCClientSocket::FlushSendQueue() {
+    if (sendQueue_.Empty()) return;
+    int error = 0;
+    // A failed send stops the watching; the read side reports the end.
+    if (!sendQueue_.Flush(fd_, error) || sendQueue_.Empty()) loop_.WatchWritable(fd_, false);
 }
 
 int CACCClientSocket::OnSocketEvent(WParam wParam, LParam lParam) {
@@ -81,6 +109,10 @@ int CACCClientSocket::OnSocketEvent(WParam wParam, LParam lParam) {
     switch (SocketEventKindOf(lParam)) {
     case FD_READ:
         OnReadable();
+        if (fd_ != -1) FlushSendQueue();  // a busy reader must not starve the sender
+        break;
+    case FD_WRITE:
+        FlushSendQueue();
         break;
     case FD_CONNECT:
         if (error == 0) {

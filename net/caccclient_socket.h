@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "net/reassembly_buffer.h"
+#include "net/send_queue.h"
 #include "platform/window_runtime.h"
 
 namespace zv {
@@ -27,8 +28,13 @@ public:
     // Returns 1 when an open socket was closed, else 0. Calls no handler.
     int Close();
     // One send of the whole buffer: -1 without a socket, 0 on success, else the
-    // socket error code. A partial send is not detected.
+    // socket error code. Without a send queue a partial send is not detected.
     int Send(const void* data, int size);
+    // From now on, bytes the socket cannot take at once wait (in order, at
+    // most `maxBytes`) and go out when it can take more. A connection whose
+    // queue would pass the bound is ended as closed (WSAECONNABORTED).
+    void EnableSendQueue(std::size_t maxBytes) { sendQueue_ = SendQueue(maxBytes); }
+    std::size_t SendQueueWaiting() const { return sendQueue_.Waiting(); }
     // The window passes its socket message's wParam and lParam here. Returns 0
     // when it handled a listed socket error, else 1.
     int OnSocketEvent(WParam wParam, LParam lParam);
@@ -44,6 +50,8 @@ public:
 
 private:
     void OnReadable();
+    int QueueSend(const void* data, int size);
+    void FlushSendQueue();
 
     MessageLoop& loop_;
     int fd_ = -1;
@@ -53,6 +61,8 @@ private:
     // (a new socket may reuse the old handle's number).
     unsigned closes_ = 0;
     ReassemblyBuffer buffer_;
+    SendQueue sendQueue_;
+    bool sendOverflowed_ = false;  // until the connection ends, nothing more goes out
 };
 
 // True for the error codes that end any event as OnSocketError.

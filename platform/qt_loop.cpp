@@ -135,9 +135,19 @@ void QtLoop::Arm(int fd) {
     const short ev = w.watch.PollEvents();
     if (ev == 0) {
         Retire(w.notifier);
+        Retire(w.writable);
         return;
     }
-    const auto type = (ev & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read;
+    if (w.watch.wantWrite && !w.watch.connecting) {
+        if (!w.writable) {
+            w.writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+            QObject::connect(w.writable.get(), &QSocketNotifier::activated, this, [this, fd] { OnSocketActivated(fd); });
+        }
+        w.writable->setEnabled(true);
+    } else if (w.writable) {
+        w.writable->setEnabled(false);  // kept for the next burst
+    }
+    const auto type = w.watch.connecting ? QSocketNotifier::Write : QSocketNotifier::Read;
     if (!w.notifier || w.notifier->type() != type) {
         Retire(w.notifier);
         w.notifier = std::make_unique<QSocketNotifier>(fd, type);
@@ -154,7 +164,8 @@ void QtLoop::OnSocketActivated(int fd) {
     auto word = it->second.watch.Translate(p.revents);
     if (!word) return;
     // Quiet while the window handles the event: it may open a modal dialog.
-    it->second.notifier->setEnabled(false);
+    for (auto* n : {it->second.notifier.get(), it->second.writable.get()})
+        if (n) n->setEnabled(false);
     const SocketWatch watch = it->second.watch;
     windows_.Deliver(watch.window, watch.msg, static_cast<WParam>(fd), *word);
     it = sockets_.find(fd);
@@ -176,9 +187,17 @@ void QtLoop::PostSocketEvent(int fd, unsigned kind, unsigned error) {
     QCoreApplication::postEvent(this, event);
 }
 
+void QtLoop::WatchWritable(int fd, bool on) {
+    auto it = sockets_.find(fd);
+    if (it == sockets_.end() || it->second.watch.wantWrite == on) return;
+    it->second.watch.wantWrite = on;
+    Arm(fd);
+}
+
 void QtLoop::UnwatchSocket(int fd) {
     auto it = sockets_.find(fd);
     if (it == sockets_.end()) return;
+    Retire(it->second.writable);
     Retire(it->second.notifier);
     sockets_.erase(it);
 }

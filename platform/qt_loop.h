@@ -31,6 +31,7 @@ public:
     void WatchSocket(int fd, WindowId window, unsigned msg, bool connecting) override;
     void PostSocketEvent(int fd, unsigned kind, unsigned error) override;
     void UnwatchSocket(int fd) override;
+    void WatchWritable(int fd, bool on) override;
 
 protected:
     void customEvent(QEvent* event) override;
@@ -39,6 +40,7 @@ private:
     struct Watched {
         SocketWatch watch;
         std::unique_ptr<QSocketNotifier> notifier;
+        std::unique_ptr<QSocketNotifier> writable;  // while the socket has bytes to send
         unsigned generation = 0;  // tells this socket's queued events from a closed predecessor's
     };
     using TimerKey = std::pair<WindowId, unsigned>;

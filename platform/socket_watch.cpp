@@ -25,7 +25,8 @@ int BytesReadable(int fd) {
 
 short SocketWatch::PollEvents() const {
     if (finished) return 0;
-    return connecting ? POLLOUT : static_cast<short>(POLLIN | POLLRDHUP);
+    if (connecting) return POLLOUT;
+    return static_cast<short>(POLLIN | POLLRDHUP | (wantWrite ? POLLOUT : 0));
 }
 
 std::optional<LParam> SocketWatch::Translate(short revents) {
@@ -48,6 +49,7 @@ std::optional<LParam> SocketWatch::Translate(short revents) {
         finished = true;
         return MakeSocketEvent(FD_CLOSE, 0);
     }
+    if (wantWrite && (revents & POLLOUT)) return MakeSocketEvent(FD_WRITE, 0);
     return std::nullopt;
 }
 

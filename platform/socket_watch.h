@@ -15,6 +15,7 @@ struct SocketWatch {
     unsigned msg = 0;
     bool connecting = false;
     bool finished = false;  // after a close or failed connect nothing more is reported
+    bool wantWrite = false;  // report FD_WRITE while the socket can take bytes
 
     // poll() events to wait for in the current state (0 when finished).
     short PollEvents() const;

@@ -107,6 +107,10 @@ void TestLoop::PostSocketEvent(int fd, unsigned kind, unsigned error) {
     Post(it->second.window, it->second.msg, static_cast<WParam>(fd), MakeSocketEvent(kind, error), nullptr);
 }
 
+void TestLoop::WatchWritable(int fd, bool on) {
+    if (auto it = sockets_.find(fd); it != sockets_.end()) it->second.wantWrite = on;
+}
+
 void TestLoop::UnwatchSocket(int fd) {
     auto it = sockets_.find(fd);
     if (it == sockets_.end()) return;

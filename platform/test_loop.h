@@ -28,6 +28,7 @@ public:
     void WatchSocket(int fd, WindowId window, unsigned msg, bool connecting) override;
     void PostSocketEvent(int fd, unsigned kind, unsigned error) override;
     void UnwatchSocket(int fd) override;
+    void WatchWritable(int fd, bool on) override;
 
     // Runs every posted message, including those posted meanwhile.
     void RunPending();

@@ -29,7 +29,7 @@ using DropFn = void (*)(LParam);
 
 // Socket events: kind in the low 16 bits of the event word, error code
 // (in the classic socket numbering, see socket_errors.h) in the high 16 bits.
-enum SocketEventKind : unsigned { FD_READ = 0x01, FD_CONNECT = 0x10, FD_CLOSE = 0x20 };
+enum SocketEventKind : unsigned { FD_READ = 0x01, FD_WRITE = 0x02, FD_CONNECT = 0x10, FD_CLOSE = 0x20 };
 
 constexpr LParam MakeSocketEvent(unsigned kind, unsigned error) {
     return static_cast<LParam>((error & 0xFFFFu) << 16 | (kind & 0xFFFFu));
@@ -66,6 +66,8 @@ public:
     virtual void WatchSocket(int fd, WindowId window, unsigned msg, bool connecting) = 0;
     // Queues one event for a watched fd now (a connect that failed at once).
     virtual void PostSocketEvent(int fd, unsigned kind, unsigned error) = 0;
+    // While on, a connected fd that can take more bytes reports FD_WRITE.
+    virtual void WatchWritable(int fd, bool on) = 0;
     virtual void UnwatchSocket(int fd) = 0;
 };
 

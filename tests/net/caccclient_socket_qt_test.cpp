@@ -91,6 +91,33 @@ TEST_F(QtClientSocket, RefusedConnectIsASocketError) {
     EXPECT_EQ(handler.events.size(), 1u);
 }
 
+TEST_F(QtClientSocket, SendQueueMovesOnWhenTheSocketTakesMore) {
+    socket.EnableSendQueue(8 << 20);
+    ConnectAndAccept();
+    const int small = 16384;
+    setsockopt(socket.handle(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    setsockopt(peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    Bytes sent;
+    for (int i = 0; i < 1000; ++i) {
+        const Bytes p = Packet(1000, std::uint8_t(i));
+        sent.insert(sent.end(), p.begin(), p.end());
+        ASSERT_EQ(socket.Send(p.data(), int(p.size())), 0);
+    }
+    EXPECT_GT(socket.SendQueueWaiting(), 0u);
+    Bytes got;
+    ASSERT_TRUE(RunUntil([&] {
+        std::uint8_t chunk[8192];
+        const ssize_t n = recv(peer, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) got.insert(got.end(), chunk, chunk + n);
+        return got.size() == sent.size();
+    }));
+    EXPECT_TRUE(got == sent);
+    EXPECT_EQ(socket.SendQueueWaiting(), 0u);
+    socket.Close();
+    // Retired notifiers go by deferred delete, which a processEvents loop never runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(QtClientSocket, ReconnectInsideTheEndCallIsWatchedAnew) {
     ConnectAndAccept();
     handler.ReconnectTo(window, port);
