@@ -8,7 +8,12 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <random>
 
 #include "config/config_lines.h"
@@ -57,18 +62,63 @@ HostPort SplitHost(std::string_view address) {
     return out;
 }
 
-int ConnectBlocking(const HostPort& target) {
+// Calls `step` with waits of at most 100 ms until it reports done (true),
+// `limit` has passed or `stop` is set. True when `step` finished.
+bool WaitUntil(std::chrono::milliseconds limit, const std::atomic<bool>* stop, const std::function<bool(int)>& step) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!(stop && stop->load())) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (step(int(std::min<long long>(left.count(), 100)))) return true;
+    }
+    return false;
+}
+
+// The lookup runs on a thread of its own that the report can leave behind:
+// the system's lookup cannot be interrupted. Nothing when it took too long.
+std::optional<std::string> LookUp(const std::string& host, const SendLimits& limits, const std::atomic<bool>* stop) {
+    struct Pending {
+        std::mutex lock;
+        std::condition_variable done;
+        std::optional<std::string> address;
+    };
+    if (IsDottedAddress(host)) return host;
+    auto pending = std::make_shared<Pending>();
+    std::thread([pending, host, resolve = limits.resolve ? limits.resolve : ResolveHost] {
+        std::string address = resolve(host);
+        std::lock_guard hold(pending->lock);
+        pending->address = std::move(address);
+        pending->done.notify_all();
+    }).detach();
+    std::unique_lock hold(pending->lock);
+    WaitUntil(limits.lookup, stop, [&](int ms) {
+        return pending->done.wait_for(hold, std::chrono::milliseconds(ms), [&] { return pending->address.has_value(); });
+    });
+    return pending->address;
+}
+
+int Connect(const HostPort& target, const SendLimits& limits, const std::atomic<bool>* stop) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(target.port);
+    const auto address = LookUp(target.host, limits, stop);
     // A failed lookup gives the all-zero address, which this system would
     // connect to the local machine: the report would go astray and count as sent.
-    if (inet_pton(AF_INET, ResolveHost(target.host).c_str(), &addr.sin_addr) != 1 ||
-        addr.sin_addr.s_addr == INADDR_ANY)
+    if (!address || inet_pton(AF_INET, address->c_str(), &addr.sin_addr) != 1 || addr.sin_addr.s_addr == INADDR_ANY)
         return -1;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd == -1) return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        connected = WaitUntil(limits.connect, stop, [fd](int ms) {
+            pollfd p{fd, POLLOUT, 0};
+            return ::poll(&p, 1, ms) > 0;
+        });
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = connected && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    if (!connected) {
         ::close(fd);
         return -1;
     }
@@ -77,15 +127,11 @@ int ConnectBlocking(const HostPort& target) {
 
 // Gives the server time to take the request; ends early when it closes.
 void Linger(int fd, std::chrono::milliseconds linger, const std::atomic<bool>* stop) {
-    const auto end = std::chrono::steady_clock::now() + linger;
     char sink[512];
-    while (!(stop && stop->load())) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
+    WaitUntil(linger, stop, [&](int ms) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, int(std::min<long long>(left.count(), 100))) > 0 && ::recv(fd, sink, sizeof sink, 0) <= 0)
-            return;
-    }
+        return ::poll(&p, 1, ms) > 0 && ::recv(fd, sink, sizeof sink, 0) <= 0;
+    });
 }
 
 }  // namespace
@@ -109,16 +155,16 @@ std::string BuildHttpGetRequest(std::string_view address, std::string_view host,
     return request + "\r\n";
 }
 
-bool SendHttpGet(std::string_view address, const std::optional<std::string>& cookie,
-                 std::chrono::milliseconds linger, const std::atomic<bool>* stop) {
+bool SendHttpGet(std::string_view address, const std::optional<std::string>& cookie, const SendLimits& limits,
+                 const std::atomic<bool>* stop) {
     const auto colon = address.find(':');
     if (colon == std::string_view::npos || !IsHttpScheme(address.substr(0, colon))) return false;
     const HostPort target = SplitHost(address);
-    const int fd = ConnectBlocking(target);
+    const int fd = Connect(target, limits, stop);
     if (fd == -1) return false;
     const std::string request = BuildHttpGetRequest(address, target.host, cookie);
     const bool sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size());
-    if (sent) Linger(fd, linger, stop);
+    if (sent) Linger(fd, limits.linger, stop);
     ::close(fd);
     return sent;
 }
@@ -147,7 +193,7 @@ bool RunFirstRunReport(const ReportSettings& settings, const std::atomic<bool>* 
     const std::string address =
         BuildReportAddress(settings.installUrl, r1, r2, r3, mac, FieldText(serial, sizeof serial));
     // No web cookie store exists for the report to draw on.
-    if (!SendHttpGet(address, std::nullopt, settings.linger, stop)) return false;
+    if (!SendHttpGet(address, std::nullopt, settings.limits, stop)) return false;
     const std::uint8_t marker[4] = {std::uint8_t(tick), std::uint8_t(tick >> 8), std::uint8_t(tick >> 16),
                                     std::uint8_t(tick >> 24)};
     std::error_code ec;

@@ -25,11 +25,21 @@ std::string BuildReportAddress(std::string_view installUrl, std::uint32_t r1, st
 std::string BuildHttpGetRequest(std::string_view address, std::string_view host,
                                 const std::optional<std::string>& cookie);
 
+// How long the GET sender gives each of its steps. The name lookup and the
+// connect are bounded too, so that a report host that drops packets cannot
+// hold the report (and the exit that stops it) for minutes.
+struct SendLimits {
+    std::chrono::milliseconds linger{5000};
+    std::chrono::milliseconds lookup{10000};
+    std::chrono::milliseconds connect{10000};
+    std::string (*resolve)(const std::string& name) = nullptr;  // the system's lookup when null
+};
+
 // Sends a GET for an http address (any other scheme is never sent), then
 // waits up to `linger` for the server before closing; the answer is not
-// read. True when the request went out.
-bool SendHttpGet(std::string_view address, const std::optional<std::string>& cookie,
-                 std::chrono::milliseconds linger, const std::atomic<bool>* stop = nullptr);
+// read. True when the request went out. Setting `stop` cuts every wait short.
+bool SendHttpGet(std::string_view address, const std::optional<std::string>& cookie, const SendLimits& limits,
+                 const std::atomic<bool>* stop = nullptr);
 
 // The marker in data/local.dat: 0 when missing, empty or zero.
 std::uint32_t ReadReportMarker(const std::filesystem::path& programDirectory);
@@ -37,7 +47,7 @@ std::uint32_t ReadReportMarker(const std::filesystem::path& programDirectory);
 struct ReportSettings {
     std::string installUrl;  // in the client's code page
     std::filesystem::path programDirectory;
-    std::chrono::milliseconds linger{5000};
+    SendLimits limits;
 };
 
 // The thread's whole run; true when a report went out and the marker was written.
@@ -47,7 +57,7 @@ class FirstRunReport {
 public:
     ~FirstRunReport() { Stop(); }
     void Start(ReportSettings settings);
-    // Cuts a running report's wait short and joins the thread.
+    // Abandons a running report wherever it waits and joins the thread.
     void Stop();
 
 private:

@@ -1,6 +1,7 @@
 // The first-run report: the request bytes on the wire, the check numbers, the
 // marker written only after sending, and addresses that are never sent.
 #include <regex>
+#include <thread>
 
 #include "app/first_run_report.h"
 #include "http_capture.h"
@@ -30,7 +31,7 @@ TEST(FirstRunReport, RequestTextIsExact) {
 
 struct ReportRun : ::testing::Test {
     TempDir dir;
-    ReportSettings settings{"", dir.path(), 2000ms};
+    ReportSettings settings{"", dir.path(), {2000ms}};
 };
 
 TEST_F(ReportRun, SendsOnceAndWritesTheMarkerAfterwards) {
@@ -85,7 +86,7 @@ TEST_F(ReportRun, NonHttpOrUnreachableAddressesLeaveTheMarkerAlone) {
 TEST_F(ReportRun, StopCutsTheWaitShort) {
     Listener silent;  // takes the request, never answers or closes
     settings.installUrl = "http://127.0.0.1:" + std::to_string(silent.port()) + "/install";
-    settings.linger = 60s;
+    settings.limits.linger = 60s;
     FirstRunReport report;
     const auto started = std::chrono::steady_clock::now();
     report.Start(settings);
@@ -94,6 +95,53 @@ TEST_F(ReportRun, StopCutsTheWaitShort) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_NE(ReadReportMarker(dir.path()), 0u);
     ::close(fd);
+}
+
+// A report host whose name lookup never answers in time.
+std::string StuckLookup(const std::string&) {
+    std::this_thread::sleep_for(3s);
+    return "0.0.0.0";
+}
+
+// A listener whose queue is full: further connects hear nothing back, as
+// from a host that drops packets.
+struct Unanswering {
+    Listener listener{0};
+    int queued[2];
+    Unanswering() {
+        for (int& fd : queued) {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(fd, listener.address(), Listener::kAddressSize);
+        }
+    }
+    ~Unanswering() {
+        for (int fd : queued) ::close(fd);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(listener.port()) + "/install"; }
+};
+
+TEST_F(ReportRun, LookupAndConnectGiveUpAndExitAbandonsThem) {
+    Unanswering host;
+    settings.limits.lookup = settings.limits.connect = 300ms;
+    for (bool stuckLookup : {true, false}) {
+        SCOPED_TRACE(stuckLookup ? "lookup" : "connect");
+        settings.installUrl = stuckLookup ? "http://report.example/install" : host.Url();
+        settings.limits.resolve = stuckLookup ? StuckLookup : nullptr;
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(RunFirstRunReport(settings));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+
+        // Stopped at exit while it waits, long before its own limit.
+        settings.limits.lookup = settings.limits.connect = 60s;
+        FirstRunReport report;
+        report.Start(settings);
+        std::this_thread::sleep_for(100ms);
+        started = std::chrono::steady_clock::now();
+        report.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+        settings.limits.lookup = settings.limits.connect = 300ms;
+    }
+    EXPECT_EQ(ReadReportMarker(dir.path()), 0u);
 }
 
 }  // namespace
