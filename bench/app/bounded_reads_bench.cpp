@@ -22,6 +22,7 @@
 #include "config/global_config.h"
 #include "config/skin/res_img.h"
 #include "platform/dialogs.h"
+#include "tests/support/frame_gif.h"
 #include "tests/support/loopback.h"
 
 namespace {
@@ -56,22 +57,13 @@ long Measure(const char* name, const std::function<bool()>& work) {
     return usage.ru_maxrss;
 }
 
-std::string Gif(int w, int h, int frames) {
-    std::string gif = "GIF89a";
-    gif += {char(w & 0xFF), char(w >> 8), char(h & 0xFF), char(h >> 8), char(0x80), 0, 0};
-    gif += std::string("\0\0\0\xFF\0\0", 6);
-    for (int i = 0; i < frames; ++i)
-        gif += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0", 23);
-    return gif + ";";
-}
-
 }  // namespace
 
 int main() {
     const auto dir = std::filesystem::temp_directory_path() / ("zv-bounded-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "data");
     std::filesystem::create_symlink("/dev/zero", dir / "globalconf.ini");
-    std::ofstream(dir / "bomb.gif", std::ios::binary) << Gif(2800, 2800, 1000);
+    std::ofstream(dir / "bomb.gif", std::ios::binary) << zv::testing::FrameGif(2800, 2800, 1000);
 
     zv::testing::Listener site;
     std::thread endless([&] {

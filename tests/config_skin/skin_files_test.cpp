@@ -10,6 +10,7 @@
 #include "config/skin/skin_resources.h"
 #include "config/skin/wnd_layout_table.h"
 #include "config/skin/wnd_res_img_mgr.h"
+#include "tests/support/frame_gif.h"
 
 namespace zv {
 namespace {
@@ -111,17 +112,6 @@ TEST(ImageList, GifKeepsItsFramesAndIsDrawnWhole) {
     EXPECT_EQ(entry->frameIndex, 0);
 }
 
-// A GIF89a of `frames` one-pixel frames on a declared screen of w x h; Qt
-// decodes every frame to the whole screen.
-std::string Gif(int w, int h, int frames) {
-    std::string gif = "GIF89a";
-    gif += {char(w & 0xFF), char(w >> 8), char(h & 0xFF), char(h >> 8), char(0x80), 0, 0};
-    gif += std::string("\0\0\0\xFF\0\0", 6);
-    for (int i = 0; i < frames; ++i)
-        gif += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00\x2C\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0", 23);
-    return gif + ";";
-}
-
 // Pictures in a damaged program folder whose decoded frames would be huge:
 // each is dropped like an undecodable one, before its memory is spent.
 TEST(ImageList, PicturesBeyondTheDecodingBoundsAreDropped) {
@@ -130,10 +120,10 @@ TEST(ImageList, PicturesBeyondTheDecodingBoundsAreDropped) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"screen.gif", Gif(4000, 4000, 3)},                  // each frame 64 MB
-        {"frames.gif", Gif(2000, 2000, 10)},                 // 16 MB each, 160 MB in all
-        {"count.gif", Gif(1, 1, kMaxPictureImages + 1)},     // too many frames
-        {"fine.gif", Gif(200, 100, 3)},
+        {"screen.gif", testing::FrameGif(4000, 4000, 3)},               // each frame 64 MB
+        {"frames.gif", testing::FrameGif(2000, 2000, 10)},              // 16 MB each, 160 MB in all
+        {"count.gif", testing::FrameGif(1, 1, kMaxPictureImages + 1)},  // too many frames
+        {"fine.gif", testing::FrameGif(200, 100, 3)},
     };
     CWndResImgMgr images;
     images.SetProgramDirectory(dir.path());
