@@ -36,6 +36,8 @@ class HttpSite:
         self.port = 0
         self.reports = []
         self.autojoins = []
+        self.pages = None     # LobbyPages: room list, user page, registration, head pictures
+        self.pictures = None  # PictureServer, whose requests /state reports
         self._server = None
 
     async def start(self, port=0):
@@ -80,9 +82,14 @@ class HttpSite:
             state = {"reports": self.reports, "autojoins": self.autojoins,
                      "logins": [r for server in self.logins for r in server.logins],
                      "mode": self.logins[0].settings.mode}
+            if self.pictures:
+                state["pictures"] = self.pictures.state()
             return 200, "application/json", json.dumps(state).encode()
         if path.startswith("/update/"):
             return self.update_file(path[len("/update/"):])
+        answer = self.pages.route(path, target.query) if self.pages else None
+        if answer:
+            return answer
         if path.endswith(".html"):
             name = html.escape(path.strip("/")[:-len(".html")])
             return 200, "text/html; charset=utf-8", PAGE.format(title=name, body="").encode()

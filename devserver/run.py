@@ -1,26 +1,48 @@
 #!/usr/bin/env python3
 """Starts every reference server on 127.0.0.1 and prints one ready line:
-  devserver ready {"login": [PORT, ...], "http": PORT, "room": [PORT, PORT]}
-Settings come from <config>/devserver.json (login_ports, http_port, version,
-mode; a port 0 picks a free one; update_site, the folder served under
-/update/, by default update_site beside this script), accounts from
-<config>/accounts.txt."""
+  devserver ready {"login": [PORT, ...], "http": PORT, "room": [PORT, PORT], "picture": PORT}
+Settings come from <config>/devserver.json (login_ports, http_port,
+room_ports, picture_port, version, mode; a port 0 picks a free one;
+update_site, the folder served under /update/, by default update_site beside
+this script; picture_dir, the picture server's folder, by default a fresh
+temporary one), accounts from <config>/accounts.txt, rooms from
+<config>/rooms.json. The bundled head pictures (pictures/ beside this script)
+are copied into the picture folder where it has none of its own."""
 import argparse
 import asyncio
 import json
 import logging
 import os
+import shutil
 import signal
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accounts as acc  # noqa: E402
 from http_site import HttpSite  # noqa: E402
+from lobby_pages import LobbyPages  # noqa: E402
 from login_server import LoginServer, LoginSettings  # noqa: E402
+from picture_server import PictureServer  # noqa: E402
+from room_list import UserCounts, load_rooms  # noqa: E402
 from room_server import RoomService  # noqa: E402
 
-DEFAULT_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config")
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_CONFIG = os.path.join(HERE, "config")
+
+
+def picture_folder(settings):
+    """The picture server's folder, with the bundled pictures it lacks."""
+    folder = settings.get("picture_dir") or tempfile.mkdtemp(prefix="devserver-pictures-")
+    bundled = os.path.join(HERE, "pictures")
+    for kind in os.listdir(bundled) if os.path.isdir(bundled) else []:
+        os.makedirs(os.path.join(folder, kind), exist_ok=True)
+        for name in os.listdir(os.path.join(bundled, kind)):
+            target = os.path.join(folder, kind, name)
+            if not os.path.exists(target):
+                shutil.copyfile(os.path.join(bundled, kind, name), target)
+    return folder
 
 
 def load_settings(config_dir):
@@ -46,10 +68,17 @@ async def main(config_dir):
     # One account store for both: what a room charges is gone at the next login.
     rooms = RoomService(accounts, config_dir, settings)
     await rooms.start(settings.get("room_ports", [0, 0]))
+    pictures = PictureServer(picture_folder(settings))
+    await pictures.start(settings.get("picture_port", 0))
+    listed = load_rooms(config_dir)
+    # The room list's links name the room servers where they really listen.
+    room_servers = ["127.0.0.1:%d" % port for port in rooms.ports]
     site = HttpSite(config_dir, logins, settings.get("update_site"))
-    site.room_user_counts = rooms.user_counts
+    site.pages = LobbyPages(listed, UserCounts(listed["rooms"], rooms.user_counts), accounts, pictures.store,
+                            room_servers)
+    site.pictures = pictures
     await site.start(settings.get("http_port", 0))
-    ready = {"login": [s.port for s in logins], "http": site.port, "room": rooms.ports}
+    ready = {"login": [s.port for s in logins], "http": site.port, "room": rooms.ports, "picture": pictures.port}
     print("devserver ready " + json.dumps(ready), flush=True)
 
     stop = asyncio.Event()
@@ -57,6 +86,8 @@ async def main(config_dir):
     for sig in (signal.SIGINT, signal.SIGTERM):
         loop.add_signal_handler(sig, stop.set)
     await stop.wait()
+    if not settings.get("picture_dir"):
+        shutil.rmtree(pictures.store.folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
