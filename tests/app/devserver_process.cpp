@@ -1,6 +1,9 @@
 #include "devserver_process.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -57,6 +60,29 @@ DevServer::DevServer(const std::string& mode, const std::string& version, const 
         roomPorts_[0] = static_cast<std::uint16_t>(std::stoi(m[1]));
         roomPorts_[1] = static_cast<std::uint16_t>(std::stoi(m[2]));
     }
+    if (std::regex_search(line, m, std::regex(R"re("picture": (\d+))re")))
+        picturePort_ = static_cast<std::uint16_t>(std::stoi(m[1]));
+}
+
+std::string DevServer::Get(const std::string& path) const {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(httpPort_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+    std::string reply;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    const auto body = reply.find("\r\n\r\n");
+    return body == std::string::npos ? std::string() : reply.substr(body + 4);
 }
 
 DevServer::~DevServer() {

@@ -21,6 +21,9 @@ public:
     std::uint16_t httpPort() const { return httpPort_; }
     // The room server of network line 0 or 1.
     std::uint16_t roomPort(int line = 0) const { return roomPorts_[line & 1]; }
+    std::uint16_t picturePort() const { return picturePort_; }
+    // The body of GET `path` on the site ("" when it does not answer).
+    std::string Get(const std::string& path) const;
 
 private:
     TempDir config_;
@@ -28,6 +31,7 @@ private:
     std::uint16_t loginPort_ = 0;
     std::uint16_t httpPort_ = 0;
     std::uint16_t roomPorts_[2] = {0, 0};
+    std::uint16_t picturePort_ = 0;
 };
 
 }  // namespace zv::testing
