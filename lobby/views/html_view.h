@@ -1,0 +1,64 @@
+#pragma once
+// The web engine behind every HTML surface: a page that offers each
+// navigation (new windows included, as target "_blank") to its owner first,
+// keeps script errors to itself and never shows the engine's own menu.
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <string>
+
+#include "lobby/html_wnd.h"
+
+namespace zv {
+
+// The address a navigation asks for. The client's own schemes carry texts
+// such as "1001;127.0.0.1:7101" that a URL parser rejects as an authority;
+// the engine then hands over an invalid URL that only remembers its source.
+std::u16string NavigationAddress(const QUrl& url);
+
+class HtmlPage final : public QWebEnginePage {
+public:
+    // true cancels the navigation.
+    using Hook = std::function<bool(const std::u16string& url, const std::u16string& targetFrame)>;
+
+    explicit HtmlPage(QObject* parent);
+    Hook hook;
+    // The next navigation is the host's own (its empty document) and is not offered.
+    void ExpectOwnLoad() { ownLoad_ = true; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
+private:
+    bool ownLoad_ = false;
+};
+
+// A web view for window logic: the page above, the owner's context menu.
+class WebView : public QWebEngineView {
+public:
+    explicit WebView(QWidget* parent);
+    HtmlPage& htmlPage() { return *page_; }
+    // Shown on a right click instead of the engine's menu (nothing when unset).
+    std::function<void(QPoint globalPos)> onContextMenu;
+
+private:
+    HtmlPage* page_;
+};
+
+// The engine of one CHTMLWnd.
+class HtmlView final : public WebView, public IHtmlEngine {
+public:
+    HtmlView(CHTMLWnd& host, QWidget* parent);
+
+    void LoadBlank() override;
+    void Navigate(const std::u16string& url) override;
+    void RunScript(const std::string& script) override;
+
+private:
+    CHTMLWnd& host_;
+    bool blankPending_ = false;
+};
+
+}  // namespace zv
