@@ -9,12 +9,24 @@
 namespace zv {
 
 AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
-    : loop(loop_), dialogs(dialogs_), loginSocket(loop_), loginHandler(loop_, loginSocket), roomSocket(loop_),
-      roomHandler(loop_, roomSocket, joinParams) {
+    : loop(loop_),
+      dialogs(dialogs_),
+      loginSocket(loop_),
+      loginHandler(loop_, loginSocket),
+      roomSocket(loop_),
+      roomHandler(loop_, roomSocket, joinParams),
+      headImages(loop_, pictures),
+      registration(loop_) {
     loginSocket.SetHandler(&loginHandler);
     roomSocket.SetHandler(&roomHandler);
     // Chat, gifts and bank orders must not be lost to a momentarily full socket.
     roomSocket.EnableSendQueue(kRoomSendQueueBytes);
+    pictures.SetNotify([this](int type, std::uint32_t a, std::uint32_t b) { headImages.OnPictureNotify(type, a, b); });
+    startPictureClient = [this](const PictureServer& server) {
+        pictures.SetServer(server.host, server.port);
+        pictures.SetOwnUserId(currentUser.userId);
+        pictures.Start();
+    };
     login = std::make_unique<CWndLogin>(*this);
     mainFrm = std::make_unique<CMainFrm>(*this);
 }
@@ -27,11 +39,14 @@ AppContext::~AppContext() {
     login.reset();
     loginSocket.Close();
     roomSocket.Close();
+    pictures.Stop();  // its notifications reach the store until the thread has ended
 }
 
 bool AppContext::Init(const std::filesystem::path& executable) {
     SetProgramPaths(config, executable);
     if (!LoadGlobalConfig(config, PlatformRegistry::Get().Default().configFile, dialogs)) return false;
+    pictures.CreateCacheFolders(config.platformDirectory);
+    headImages.SetHeadImageDirectory(config.HeadImageDirectory());
     LoadClientData(data, config);
     textInfo.Load(config.DataDirectory());
     return true;

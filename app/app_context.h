@@ -16,9 +16,12 @@
 #include "config/tables/saved_login.h"
 #include "config/user/temp_cache.h"
 #include "config/user/user_env.h"
+#include "lobby/wnd_reg_new_user.h"
 #include "net/caccclient_socket.h"
 #include "room/join_params.h"
 #include "room/room_svr_client_handler.h"
+#include "net/head_image_store.h"
+#include "net/picture_client.h"
 
 namespace zv {
 
@@ -62,6 +65,9 @@ public:
     JoinParams joinParams;
     CACCClientSocket roomSocket;
     CRoomSvrClientHandler roomHandler;
+    PictureClient pictures;
+    HeadImageStore headImages;
+    CWndRegNewUser registration;  // also the internal browser
 
     SavedLogin savedLogin;
     CurrentUser currentUser;
@@ -75,7 +81,7 @@ public:
     std::unique_ptr<CWndLogin> login;
     std::unique_ptr<CMainFrm> mainFrm;
 
-    // The picture connection plugs in here when it exists.
+    // SetServer and Start of the picture connection after a login (tests replace it).
     std::function<void(const PictureServer&)> startPictureClient;
     std::function<void(int exitCode)> onQuit;
     bool quitRequested = false;

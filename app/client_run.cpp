@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QScreen>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 
@@ -17,6 +18,9 @@
 #include "app/views/message_box_view.h"
 #include "app/views/skin_host.h"
 #include "app/wnd_login.h"
+#include "lobby/views/lobby_view.h"
+#include "lobby/views/reg_new_user_view.h"
+#include "lobby/views/switch_net_view.h"
 #include "platform/code_page.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_loop.h"
@@ -91,6 +95,16 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     };
     app.mainFrm->roomEntry().askPassword = askRoomPassword;
     app.mainFrm->room().session().askPassword = askRoomPassword;
+    CMainFrm& mainFrm = *app.mainFrm;
+    LobbyView::Hooks lobbyHooks{
+        [&mainFrm] { return mainFrm.State().maximized; },
+        [&frame, &mainFrm] {
+            if (!mainFrm.State().maximized && frame.windowHandle()) frame.windowHandle()->startSystemMove();
+        },
+        [&app] { return std::u16string(app.userEnv.netmode == 2 ? u"网通线路" : u"电信线路"); }};
+    frame.SetLobbyView(new LobbyView(mainFrm.lobby(), loop, skin, lobbyHooks, &frame));
+    new SwitchNetView(mainFrm.switchNet(), loop, skin, &frame);
+    new RegNewUserView(app.registration, loop, skin, &login);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         app.mainFrm->SetWorkArea({area.x(), area.y(), area.width(), area.height()});

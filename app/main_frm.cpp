@@ -1,6 +1,7 @@
 #include "app/main_frm.h"
 
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "app/app_context.h"
@@ -25,7 +26,9 @@ CMainFrm::CMainFrm(AppContext& app)
       roomRelay_(app.joinParams),
       room_(RoomEnv{app.loop, app.dialogs, app.roomHandler, app.joinParams, app.data.levels, app.data.privileges,
                     app.data.families, app.textInfo, app.userEnv, app.config}),
-      roomEntry_(room_, app.roomSocket, roomRelay_) {
+      roomEntry_(room_, app.roomSocket, roomRelay_),
+      lobby_({app.loop, app.dialogs, app.config, app.data.levels, &app.headImages}),
+      switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures, [&app] { app.SaveUserEnv(); }) {
     roomRelay_.SetRoomWindow(&room_);
     roomRelay_.onJoined = [this](const JoinReplyHead&) { roomEntry_.OnJoined(); };
     app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
@@ -37,6 +40,10 @@ CMainFrm::CMainFrm(AppContext& app)
         ShowLobby();
     };
     roomEntry_.automaticLine = [this] { return app_.savedLogin.autoLine != 0; };
+    roomEntry_.wait = {[this] { lobby_.EndWait(); }, [this] { lobby_.RestartWait(); },
+                       [this] { return lobby_.waitCounter(); }};
+    lobby_.closeRoomConnection = [this] { app_.roomSocket.Close(); };
+    lobby_.showNetLine = [this] { switchNet_.Open(); };
 }
 
 CMainFrm::~CMainFrm() { Destroy(); }
@@ -54,6 +61,7 @@ bool CMainFrm::Create() {
     state_.trayShown = true;
     state_.trayTip = app_.config.clientname;
     app_.loop.SetTimer(window_, kPictureKeepAliveTimer, kPictureKeepAliveMs);
+    lobby_.Create(window_);
     Changed();
     return true;
 }
@@ -68,6 +76,11 @@ void CMainFrm::Destroy() {
 }
 
 void CMainFrm::ShowAfterLogin() {
+    const CurrentUser& user = app_.currentUser;
+    lobby_.SetUser({user.userId, user.nicknameWide,
+                    std::string(user.loginPassword.data(), strnlen(user.loginPassword.data(), user.loginPassword.size())),
+                    user.level, user.gender});
+    app_.loop.Send(lobby_.Window(), UM_LOBBY_REFRESH);
     ++state_.lobbyLogins;
     state_.displayMode = 1;
     state_.caption = LobbyCaption(app_.currentUser.userId);
@@ -123,7 +136,7 @@ LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
             if (wParam == SC_MAXIMIZE) ToggleMaximize();
             break;
         case WM_TIMER:
-            // The picture connection's keep-alive comes with the picture client.
+            if (wParam == kPictureKeepAliveTimer) app_.pictures.SendPicKeepAlive();  // fails quietly when closed
             roomEntry_.OnTimer(unsigned(wParam));
             break;
         case UM_ENTER_ROOM: return OnEnterRoom(reinterpret_cast<const RoomEntryRequest*>(lParam));
@@ -153,6 +166,7 @@ LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
         case UM_AUTOJOIN_READY:
             ++state_.autoJoinReady;
             Changed();
+            lobby_.AutoJoin();
             break;
         case UM_SWITCH_ACCOUNT: OnSwitchAccount(wParam); break;
         case UM_ROOM_SOCKET: app_.roomSocket.OnSocketEvent(wParam, lParam); break;
@@ -224,6 +238,8 @@ void CMainFrm::ShowRoom() {
 
 LResult CMainFrm::OnEnterRoom(const RoomEntryRequest* request) {
     if (!request) return kEnterRefused;
+    state_.lastRoomRequest = *request;
+    ++state_.roomRequests;
     room_.Create();
     const CurrentUser& who = app_.roomEntryUser;
     return roomEntry_.Enter(*request, {who.userId, who.loginPassword, who.level, who.nickname});
@@ -271,6 +287,7 @@ void CMainFrm::OnRoomEnded(WParam number, LParam reason) {
 }
 
 void CMainFrm::OnSwitchAccount(WParam platformId) {
+    lobby_.EndWait();
     CWndLogin& login = *app_.login;
     login.ResetForSwitch();
     if (platformId > 4) login.OnPlatformChosen(int(platformId));

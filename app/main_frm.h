@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/auto_join_download.h"
+#include "lobby/wnd_lobby.h"
+#include "lobby/wnd_switch_net.h"
 #include "platform/window_runtime.h"
 #include "room/room_relay.h"
 #include "room/window/room_entry.h"
@@ -67,6 +69,8 @@ struct MainFrameState {
     unsigned moveRequests = 0;  // a drag of the frame starts
     unsigned lobbyLogins = 0;   // the lobby was told a login happened
     unsigned autoJoinReady = 0; // the lobby was told to read the auto-join list
+    unsigned roomRequests = 0;  // RoomEntryRequests the lobby handed over
+    RoomEntryRequest lastRoomRequest;
 };
 
 class CMainFrm final : public IWindowProc {
@@ -106,6 +110,8 @@ public:
     RoomRelay& roomRelay() { return roomRelay_; }
     CWndRoom& room() { return room_; }
     CRoomEntry& roomEntry() { return roomEntry_; }
+    CWndLobby& lobby() { return lobby_; }
+    CWndSwitchNet& switchNet() { return switchNet_; }
 
 private:
     void OnCommand(unsigned id);
@@ -134,6 +140,8 @@ private:
     RoomRelay roomRelay_;
     CWndRoom room_;
     CRoomEntry roomEntry_;
+    CWndLobby lobby_;
+    CWndSwitchNet switchNet_;
 };
 
 }  // namespace zv

@@ -164,8 +164,23 @@ void CWndLogin::OnCommand(unsigned id) {
             Changed();
             break;
         case IDC_LOGIN_CLOSE: EndProgram(); break;
-        default: break;  // registration opens with the web views
+        case IDC_LOGIN_REGISTER: OpenRegistration(app_.config.register_page); break;
+        case IDC_LOGIN_QQ: OpenRegistration(app_.config.QQlogin_page); break;
+        default: break;
     }
+}
+
+void CWndLogin::OpenRegistration(const std::u16string& page) {
+    char mac[kMacTextSize];
+    GetMacText(mac);
+    app_.registration.Open(page + u"?mac=" + ToWide(FieldText(mac, sizeof mac)),
+                           [this](const std::u16string& account, const std::u16string& password) {
+                               if (loggingIn_) return;
+                               state_.accountText = account;
+                               state_.password = password;
+                               Changed();
+                               StartAccountLogin();
+                           });
 }
 
 void CWndLogin::ClearRecords() {

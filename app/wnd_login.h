@@ -101,6 +101,8 @@ private:
     void OnCommand(unsigned id);
     void StartAccountLogin();
     void StartGuestLogin();
+    // The registration window on `page`; an account it hands back logs in at once.
+    void OpenRegistration(const std::u16string& page);
     void OnAutoLoginTimer();
     void Connect();
     void OnConnectTimer();

@@ -118,6 +118,12 @@ void CWndLobby::EndWait() {
     Changed();
 }
 
+void CWndLobby::RestartWait() {
+    state_.waitVisible = true;
+    s_.loop.SetTimer(window_, kWaitTimer, kWaitMs);
+    Changed();
+}
+
 void CWndLobby::CancelWait() {
     s_.loop.KillTimer(window_, kWaitTimer);
     if (closeRoomConnection) closeRoomConnection();

@@ -113,6 +113,8 @@ public:
 
     // The room entry ends (joined, refused, connection broken): the main frame calls this.
     void EndWait();
+    // The main frame moved on to the next room server: the wait shows and starts again, keeping its count.
+    void RestartWait();
     // A connect time-out, or a connection failure the main frame reports.
     void OnWaitTimeout();
     // The wait window's cancel button.

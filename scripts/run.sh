@@ -3,7 +3,7 @@
 # release build in build/app), starts the reference servers on 127.0.0.1,
 # and opens the client against them. Without a display the client runs under
 # Xvfb: it logs in as a guest by itself, and screenshots of the login window
-# and of the main frame are saved and their paths printed.
+# and of the lobby with the room list are saved and their paths printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_RUN_BUILD:-$root/build/app}
@@ -21,13 +21,13 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 # The reference servers listen where the default deployment's globalconf.ini
-# points (login 7001-7004, web 7080).
+# points (login 7001-7004, web 7080, pictures 7090).
 ready=$(mktemp)
 python3 "$root/devserver/run.py" --config "$root/devserver/config" >"$ready" 2>"$build/devserver.log" &
 pids+=($!)
 for _ in $(seq 100); do grep -q "devserver ready" "$ready" && break; sleep 0.1; done
 if ! grep -q "devserver ready" "$ready"; then
-  echo "the reference servers did not start (is something else on ports 7001-7004 or 7080?):" >&2
+  echo "the reference servers did not start (is something else on ports 7001-7004, 7080 or 7090?):" >&2
   cat "$build/devserver.log" >&2
   exit 1
 fi
@@ -58,10 +58,10 @@ DISPLAY=$display "$build/app/zv_screen_grab" "$shots/run_login.png"
 window=$(DISPLAY=$display xdotool search --onlyvisible --name "Zorvik" | head -1 || true)
 if [ -n "$window" ]; then
   DISPLAY=$display xdotool mousemove --window "$window" 90 222 sleep 0.3 mousemove --window "$window" 92 225 sleep 0.3 click 1
-  sleep 2
+  sleep "${ZV_RUN_LOBBY_SETTLE:-6}"  # the lobby's web view loads the room list
   DISPLAY=$display "$build/app/zv_screen_grab" "$shots/run_lobby.png"
 fi
 echo "no display: the client ran under Xvfb ($display) against the reference servers."
 echo "  login window:              $shots/run_login.png"
-[ -n "$window" ] && echo "  main frame after 游客登陆: $shots/run_lobby.png"
+[ -n "$window" ] && echo "  lobby after 游客登陆:      $shots/run_lobby.png"
 exit 0

@@ -116,6 +116,7 @@ void MainFrameView::Refresh() {
     }
     if (s.flashes != flashes_) QApplication::alert(this);
     if (s.moveRequests != moves_) dragging_ = true;
+    if (lobby_) lobby_->setVisible(s.displayMode == 1);
     if (s.aboutShown && !about_->isVisible()) {
         about_->move(geometry().center() - about_->rect().center());
         about_->show();
@@ -209,44 +210,6 @@ void MainFrameView::DrawUserPanel(QPainter& p, const QRect& area) {
     }
 }
 
-void MainFrameView::DrawLobbyPlaceholder(QPainter& p, const QRect& area) {
-    const SkinResources& skin = host_.skin();
-    p.fillRect(area, Qt::white);
-    // Heading with an accent bar.
-    p.fillRect(QRect(area.left() + 28, area.top() + 26, 4, 20), SkinColour(skin, 6));
-    p.setPen(SkinColour(skin, 4));
-    p.setFont(UiFont(17, true));
-    p.drawText(QRect(area.left() + 42, area.top() + 20, 400, 32), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("房间大厅"));
-
-    // Empty state in the middle of the area.
-    const QPoint c(area.center().x(), area.center().y() - 30);
-    QLinearGradient glow(c - QPoint(70, 70), c + QPoint(70, 70));
-    glow.setColorAt(0, QColor(0xEE, 0xF3, 0xFD));
-    glow.setColorAt(1, QColor(0xE4, 0xEC, 0xF8));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(c, 70, 70);
-    const QRectF screen(c.x() - 38, c.y() - 28, 76, 50);
-    p.setBrush(Qt::white);
-    p.setPen(QPen(SkinColour(skin, 6), 3));
-    p.drawRoundedRect(screen, 8, 8);
-    p.drawLine(QPointF(c.x() - 14, screen.bottom() + 10), QPointF(c.x() + 14, screen.bottom() + 10));
-    QPainterPath play;
-    play.addPolygon(QPolygonF({screen.center() + QPointF(-7, -11), screen.center() + QPointF(11, 0),
-                               screen.center() + QPointF(-7, 11)}));
-    p.fillPath(play, SkinColour(skin, 24));
-
-    p.setPen(SkinColour(skin, 4));
-    p.setFont(UiFont(18, true));
-    p.drawText(QRect(area.left(), c.y() + 86, area.width(), 30), Qt::AlignCenter,
-               QStringLiteral("欢迎来到 ") + Q(app_.config.clientname));
-    p.setPen(SkinColour(skin, 5));
-    p.setFont(UiFont(13));
-    p.drawText(QRect(area.left(), c.y() + 120, area.width(), 24), Qt::AlignCenter,
-               QStringLiteral("房间列表即将开放，敬请期待"));
-}
-
 void MainFrameView::DrawStatusBar(QPainter& p, const QRect& area) {
     const SkinResources& skin = host_.skin();
     p.fillRect(area, SkinColour(skin, 2));
@@ -260,12 +223,24 @@ void MainFrameView::DrawStatusBar(QPainter& p, const QRect& area) {
                QStringLiteral("版本：") + Q(app_.config.localversion));
 }
 
+void MainFrameView::SetLobbyView(QWidget* lobby) {
+    lobby_ = lobby;
+    lobby_->setParent(this);
+    lobby_->setGeometry(rect());
+    lobby_->show();
+}
+
+void MainFrameView::resizeEvent(QResizeEvent*) {
+    // The lobby brings its own caption, buttons and status bar: it fills the frame.
+    if (lobby_) lobby_->setGeometry(rect());
+}
+
 void MainFrameView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     DrawCaption(p);
     const QRect body(0, kCaption, width(), height() - kCaption - kStatusBar);
     DrawUserPanel(p, QRect(body.left(), body.top(), kUserPanel, body.height()));
-    DrawLobbyPlaceholder(p, body.adjusted(kUserPanel, 0, 0, 0));
+    p.fillRect(body.adjusted(kUserPanel, 0, 0, 0), Qt::white);
     DrawStatusBar(p, QRect(0, height() - kStatusBar, width(), kStatusBar));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(SkinColour(host_.skin(), 3));

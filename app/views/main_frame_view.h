@@ -1,7 +1,7 @@
 #pragma once
 // The main frame on screen: the 1024 x 736 borderless frame with its caption
-// bar, a lobby area (an empty placeholder until the lobby arrives), the
-// status bar and the tray icon with its three-item menu.
+// bar, the lobby's view over the whole frame in lobby mode, the status bar
+// and the tray icon with its three-item menu.
 #include <QWidget>
 #include <memory>
 
@@ -24,12 +24,15 @@ public:
     ~MainFrameView() override;
 
     void Refresh();
+    // The lobby's view, shown over the frame in lobby mode.
+    void SetLobbyView(QWidget* lobby);
     CWndLogout& logout() { return *logout_; }
     LogoutView& logoutView() { return *logoutView_; }
     AboutBox& aboutBox() { return *about_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -49,7 +52,6 @@ private:
     void Send(unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void DrawCaption(QPainter& p);
     void DrawUserPanel(QPainter& p, const QRect& area);
-    void DrawLobbyPlaceholder(QPainter& p, const QRect& area);
     void DrawStatusBar(QPainter& p, const QRect& area);
 
     AppContext& app_;
@@ -60,6 +62,7 @@ private:
     AboutBox* about_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
+    QWidget* lobby_ = nullptr;
     QPoint dragFrom_;
     bool dragging_ = false;
     bool wasVisible_ = false;
