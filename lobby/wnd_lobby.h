@@ -12,6 +12,7 @@
 #include "lobby/room_entry_request.h"
 #include "net/head_image_store.h"
 #include "platform/window_runtime.h"
+#include "room/room_messages.h"
 
 namespace zv {
 
@@ -74,8 +75,6 @@ public:
     static constexpr unsigned kWaitMs = 5000;
     static constexpr unsigned kShowViewTimer = 1027;
     static constexpr unsigned kShowViewMs = 1000;
-    // The room connection's socket-error message: the main frame moves on to the next room server.
-    static constexpr unsigned UM_ROOM_SOCKET_ERROR = 8129;
 
     struct Services {
         MessageLoop& loop;
