@@ -16,7 +16,8 @@ AppContext::AppContext(MessageLoop& loop_, IDialogs& dialogs_)
       roomSocket(loop_),
       roomHandler(loop_, roomSocket, joinParams),
       headImages(loop_, pictures),
-      registration(loop_) {
+      registration(loop_),
+      headUploader(loop_, dialogs_, pictures, headImages, config.programDirectory) {
     loginSocket.SetHandler(&loginHandler);
     roomSocket.SetHandler(&roomHandler);
     // Chat, gifts and bank orders must not be lost to a momentarily full socket.

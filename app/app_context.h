@@ -22,6 +22,7 @@
 #include "room/room_svr_client_handler.h"
 #include "net/head_image_store.h"
 #include "net/picture_client.h"
+#include "net/wnd_head_uploader.h"
 
 namespace zv {
 
@@ -68,6 +69,7 @@ public:
     PictureClient pictures;
     HeadImageStore headImages;
     CWndRegNewUser registration;  // also the internal browser
+    WndHeadUploader headUploader;
 
     SavedLogin savedLogin;
     CurrentUser currentUser;

@@ -18,6 +18,7 @@
 #include "app/views/message_box_view.h"
 #include "app/views/skin_host.h"
 #include "app/wnd_login.h"
+#include "lobby/views/head_uploader_view.h"
 #include "lobby/views/lobby_view.h"
 #include "lobby/views/reg_new_user_view.h"
 #include "lobby/views/switch_net_view.h"
@@ -105,6 +106,7 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     frame.SetLobbyView(new LobbyView(mainFrm.lobby(), loop, skin, lobbyHooks, &frame));
     new SwitchNetView(mainFrm.switchNet(), loop, skin, &frame);
     new RegNewUserView(app.registration, loop, skin, &login);
+    new HeadUploaderView(app.headUploader, loop, skin, &frame);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         app.mainFrm->SetWorkArea({area.x(), area.y(), area.width(), area.height()});

@@ -11,6 +11,10 @@
 #include <thread>
 
 #include "lobby/wnd_switch_net.h"
+#include "net/head_image_store.h"
+#include "net/wnd_head_uploader.h"
+#include "platform/dialogs.h"
+#include "platform/test_loop.h"
 #include "net/picture_client.h"
 #include "net/picture_message.h"
 #include "platform/files.h"
@@ -180,6 +184,58 @@ TEST_F(PictureClientTest, NetworkLineSwitchLeavesKeepAlivesFailingUntilTheNextLo
     EXPECT_FALSE(client.SendPicKeepAlive());
     ASSERT_TRUE(client.Start());  // the next login
     EXPECT_TRUE(client.SendPicKeepAlive());
+}
+
+TEST_F(PictureClientTest, UploadWindowCutsASquareAndUploadsIt) {
+    TestLoop loop;
+    ScriptedDialogs dialogs;
+    HeadImageStore images(loop, client);
+    client.SetNotify([&](int type, std::uint32_t a, std::uint32_t b) { images.OnPictureNotify(type, a, b); });
+    const fs::path programDirectory = platform.path();
+    WndHeadUploader window(loop, dialogs, client, images, programDirectory);
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+
+    window.Open(picture);
+    const HeadUploaderState& s = window.State();
+    EXPECT_EQ(s.size, QSize(320, 297));
+    EXPECT_TRUE(window.pictureArea(s.size).contains(s.shown));
+    EXPECT_FALSE(s.progressVisible);
+    // A drag spans a square, the smaller side deciding, kept inside the picture.
+    const QPoint from = s.shown.topLeft() + QPoint(10, 10);
+    EXPECT_TRUE(window.OnMouseDown(from));
+    window.OnMouseMove(from + QPoint(80, 40));
+    EXPECT_EQ(s.selection.size(), QSize(41, 41));
+    window.OnMouseMove(from + QPoint(2000, 2000));
+    EXPECT_TRUE(s.shown.contains(s.selection));
+    EXPECT_EQ(s.selection.width(), s.selection.height());
+    window.OnMouseUp();
+    EXPECT_FALSE(window.OnMouseDown({50, 10})) << "the caption drags the window";
+    const QImage cut = window.Cut();
+    EXPECT_EQ(cut.size(), QSize(100, 100));
+    EXPECT_EQ(cut.pixelColor(50, 50), QColor(Qt::blue));
+
+    client.SetOwnUserId(20010);
+    ASSERT_TRUE(client.Start());
+    window.Upload();
+    EXPECT_TRUE(s.progressVisible);
+    window.Open(picture);  // open again while visible: only brought forward
+    EXPECT_EQ(s.raises, 1u);
+    ASSERT_TRUE(loop.RunUntil([&] { return !s.visible; }, 10000));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, u"头像上传完成");
+    EXPECT_EQ(dialogs.shown[0].caption, u"提示");
+    EXPECT_EQ(s.progress, s.progressMax);
+    EXPECT_FALSE(fs::exists(programDirectory / "Temp" / "localUser.png"));
+    EXPECT_NE(server.Get("/state").find("\"user\": 20010"), std::string::npos);
+
+    // While an upload runs, choosing a picture shows the busy message and changes nothing.
+    ASSERT_TRUE(WriteWholeFile(programDirectory / "big.png", std::string(50000, 'x')));
+    ASSERT_TRUE(client.Upload(programDirectory / "big.png"));
+    window.Open(picture);
+    EXPECT_FALSE(s.visible);
+    EXPECT_EQ(dialogs.shown.back().text, u"已经有头像正在上传中，请等待完成后再上传");
+    EXPECT_EQ(dialogs.shown.back().caption, u"错误");
 }
 
 // A server that announces a picture and then sends nothing more.
