@@ -230,11 +230,6 @@ void MainFrameView::SetLobbyView(QWidget* lobby) {
     lobby_->show();
 }
 
-void MainFrameView::resizeEvent(QResizeEvent*) {
-    // The lobby brings its own caption, buttons and status bar: it fills the frame.
-    if (lobby_) lobby_->setGeometry(rect());
-}
-
 void MainFrameView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     DrawCaption(p);
@@ -278,6 +273,8 @@ void MainFrameView::resizeEvent(QResizeEvent*) {
     // A resize from outside (the window manager, a screen change) lays the caption out again.
     PlaceCaptionButtons();
     ReportGeometry();
+    // The lobby brings its own caption, buttons and status bar: it fills the frame.
+    if (lobby_) lobby_->setGeometry(rect());
 }
 
 void MainFrameView::moveEvent(QMoveEvent*) { ReportGeometry(); }

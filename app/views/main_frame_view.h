@@ -39,7 +39,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
     void changeEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent* e) override;
 
