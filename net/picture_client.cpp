@@ -254,16 +254,7 @@ void PictureClient::ReceiveLoop() {
         HandleMessage({buffer.data(), length});
         if (stopRequested_) break;
     }
-    uploading_ = false;
-    {
-        std::lock_guard lock(pendingImagesLock_);
-        pendingImages_.clear();
-        CloseDownloads();
-    }
-    {
-        std::lock_guard lock(connectionLock_);
-        CloseSocketLocked();
-    }
+    Disconnect();  // pendingInfo stays: those replies are not asked for again
     std::lock_guard lock(threadEndLock_);
     running_ = false;
     threadEnded_.notify_all();

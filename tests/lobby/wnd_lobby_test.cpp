@@ -39,8 +39,14 @@ struct Lobby : AppFixture {
         app->mainFrm->ShowAfterLogin();
         loop.RunPending();
     }
+    // "$S" stands for a room server that takes connections and never answers.
+    std::u16string Servers(std::u16string text) {
+        const std::u16string server = u"127.0.0.1:" + Utf8ToWide(std::to_string(silent.port()));
+        for (auto at = text.find(u"$S"); at != std::u16string::npos; at = text.find(u"$S")) text.replace(at, 2, server);
+        return text;
+    }
     bool Navigate(const std::u16string& url, const std::u16string& frame = {}) {
-        return lobby().OnBeforeNavigate(url, frame);
+        return lobby().OnBeforeNavigate(Servers(url), frame);
     }
     void Command(unsigned id) { loop.Send(lobby().Window(), WM_COMMAND, id, 0); }
 };
@@ -55,17 +61,17 @@ TEST_F(Lobby, LinkRules) {
         std::uint32_t entryMode;
         const char16_t* message;
     } cases[] = {
-        {u"tryroom://1001;127.0.0.1:7101;127.0.0.1:7102", u"", 1, true, 1001, 0, nullptr},
+        {u"tryroom://1001;$S;$S", u"", 1, true, 1001, 0, nullptr},
         {u"http://site/roomlist.html?x", u"", 1, false, 0, 0, nullptr},
         {u"http://site/other.html", u"_blank", 1, true, 0, 0, nullptr},
-        {u"tryroom://1002;a:1;b:2", u"_blank", 1, true, 0, 0, nullptr},
-        {u"tryhide://1003;a:1;b:2", u"", 0, true, 0, 0, u"你无权使用此功能"},
-        {u"tryhide://1003;a:1;b:2", u"", 0x120, true, 1003, 1, nullptr},
-        {u"tryhide://1003;a:1;b:2", u"", 0x121, true, 0, 0, u"你无权使用此功能"},
-        {u"tryroom://0;a:1;b:2", u"", 1, true, 0, 0, nullptr},
+        {u"tryroom://1002;$S;$S", u"_blank", 1, true, 0, 0, nullptr},
+        {u"tryhide://1003;$S;$S", u"", 0, true, 0, 0, u"你无权使用此功能"},
+        {u"tryhide://1003;$S;$S", u"", 0x120, true, 1003, 1, nullptr},
+        {u"tryhide://1003;$S;$S", u"", 0x121, true, 0, 0, u"你无权使用此功能"},
+        {u"tryroom://0;$S;$S", u"", 1, true, 0, 0, nullptr},
         {u"tryroom://", u"", 1, true, 0, 0, nullptr},
         {u"tryroom://%%;;\x7f:x;", u"", 1, true, 0, 0, nullptr},
-        {u"tryroom://1004;a:1;b:2;tryhide://", u"", 0, true, 1004, 0, nullptr},  // tryroom wins
+        {u"tryroom://1004;$S;$S;tryhide://", u"", 0, true, 1004, 0, nullptr},  // tryroom wins
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.url));
@@ -90,10 +96,10 @@ TEST_F(Lobby, LinkRules) {
 
 TEST_F(Lobby, ALinkWhileWaitingIsIgnoredAndTwoTimeoutsEndTheWait) {
     LogIn(10001, 1);
-    EXPECT_TRUE(Navigate(u"tryroom://1001;127.0.0.1:7101;127.0.0.1:7102;2"));
+    EXPECT_TRUE(Navigate(u"tryroom://1001;$S;$S;2"));
     EXPECT_EQ(frame().lastRoomRequest.roomLayout, 2u);
     EXPECT_TRUE(loop.HasTimer(lobby().Window(), CWndLobby::kWaitTimer));
-    EXPECT_TRUE(Navigate(u"tryroom://1002;127.0.0.1:7101;127.0.0.1:7102"));
+    EXPECT_TRUE(Navigate(u"tryroom://1002;$S;$S"));
     EXPECT_EQ(frame().roomRequests, 1u);
 
     loop.Advance(CWndLobby::kWaitMs);  // first time-out: the main frame moves to the next server
@@ -108,7 +114,7 @@ TEST_F(Lobby, ALinkWhileWaitingIsIgnoredAndTwoTimeoutsEndTheWait) {
     EXPECT_EQ(dialogs.shown[0].caption, u"提示");
     EXPECT_EQ(lobby().State().flashes, 1u);
 
-    EXPECT_TRUE(Navigate(u"tryroom://1002;127.0.0.1:7101;127.0.0.1:7102"));
+    EXPECT_TRUE(Navigate(u"tryroom://1002;$S;$S"));
     EXPECT_EQ(frame().roomRequests, 2u);
     lobby().CancelWait();
     EXPECT_FALSE(lobby().State().waitVisible);
@@ -178,7 +184,7 @@ TEST_F(Lobby, OwnHeadPictureFollowsTheStore) {
 }
 
 TEST_F(Lobby, AutoJoinListEntersItsRoom) {
-    std::ofstream(dir.path() / "data" / "autojoin.conf") << "1005,3,127.0.0.1:7101;127.0.0.1:7102\n";
+    std::ofstream(dir.path() / "data" / "autojoin.conf") << WideToUtf8(Servers(u"1005,3,$S;$S\n"));
     LogIn(90000001, 0);
     loop.Send(app->mainFrm->Window(), UM_AUTOJOIN_READY, 0, 0);
     EXPECT_EQ(frame().lastRoomRequest.roomId, 1005u);

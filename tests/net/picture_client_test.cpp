@@ -238,20 +238,31 @@ TEST_F(PictureClientTest, UploadWindowCutsASquareAndUploadsIt) {
     EXPECT_EQ(dialogs.shown.back().caption, u"错误");
 }
 
-// A server that announces a picture and then sends nothing more.
-TEST(PictureClientStop, ReturnsWithin3SecondsWithADownloadInFlight) {
+// A client connected to a server played by the test.
+struct FakePictureServer {
     TempDir platform;
     Listener listener;
     PictureClient client;
-    client.CreateCacheFolders(platform.path());
-    client.SetServer("127.0.0.1", listener.port());
-    ASSERT_TRUE(client.Start());
-    const int peer = listener.Accept();
-    ASSERT_GE(peer, 0);
+    int peer = -1;
+    FakePictureServer() {
+        client.CreateCacheFolders(platform.path());
+        client.SetServer("127.0.0.1", listener.port());
+        if (client.Start()) peer = listener.Accept();
+    }
+    ~FakePictureServer() {
+        if (peer >= 0) ::close(peer);
+    }
+    bool Send(const std::string& bytes) { return ::send(peer, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()); }
+};
+
+// The server announces a picture, sends a little of it and then nothing more.
+TEST(PictureClientStop, ReturnsWithin3SecondsWithADownloadInFlight) {
+    FakePictureServer fake;
+    PictureClient& client = fake.client;
+    ASSERT_GE(fake.peer, 0);
     const std::string header("\x0c\x00\x02\x00\x11\x27\x00\x00\x00\x10\x00\x00", 12);  // kind 0, user 10001, 4096 bytes
     const std::string chunk = std::string("\x0d\x00\x04\x11\x27\x00\x00\x00\x00", 9) + "half";
-    const std::string both = header + chunk;
-    ASSERT_EQ(::send(peer, both.data(), both.size(), 0), ssize_t(both.size()));
+    ASSERT_TRUE(fake.Send(header + chunk));
     for (int i = 0; i < 50 && !fs::exists(client.TempPath(10001, 0)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(client.TempPath(10001, 0)));
@@ -260,7 +271,6 @@ TEST(PictureClientStop, ReturnsWithin3SecondsWithADownloadInFlight) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_FALSE(client.running());
     EXPECT_FALSE(fs::exists(client.ImagePath(10001, 0))) << "an unfinished download never becomes the picture";
-    ::close(peer);
 }
 
 // Messages handed to the client as its receive thread would: what each one
@@ -330,18 +340,11 @@ TEST_F(PictureMessages, ShortAndUnknownMessagesDecodeToNothing) {
 
 TEST(PictureClientReceive, AZeroOrOversizedLengthEndsTheConnection) {
     for (const std::string& bad : {std::string("\x00\x00\x01", 3), std::string("\x01\x10\x01", 3)}) {
-        TempDir platform;
-        Listener listener;
-        PictureClient client;
-        client.CreateCacheFolders(platform.path());
-        client.SetServer("127.0.0.1", listener.port());
-        ASSERT_TRUE(client.Start());
-        const int peer = listener.Accept();
-        ASSERT_EQ(::send(peer, bad.data(), bad.size(), 0), ssize_t(bad.size()));
-        for (int i = 0; i < 100 && client.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(client.running());
-        EXPECT_FALSE(client.SendPicKeepAlive());
-        ::close(peer);
+        FakePictureServer fake;
+        ASSERT_TRUE(fake.Send(bad));
+        for (int i = 0; i < 100 && fake.client.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(fake.client.running());
+        EXPECT_FALSE(fake.client.SendPicKeepAlive());
     }
 }
 
