@@ -117,8 +117,8 @@ TEST_F(Web, RoomLinksOfTheSiteReachTheMainFrame) {
     EXPECT_EQ(request.roomId, 1003u);
     EXPECT_EQ(request.entryMode, 0u);
     EXPECT_STREQ(request.servers[0].host, "127.0.0.1");
-    EXPECT_EQ(request.servers[0].port, 7101);
-    EXPECT_EQ(request.servers[1].port, 7102);
+    EXPECT_EQ(request.servers[0].port, server.roomPort(0));
+    EXPECT_EQ(request.servers[1].port, server.roomPort(1));
     EXPECT_TRUE(lobby().State().waitVisible);
     view->Refresh();
     Save(*view, "lobby_wait");
