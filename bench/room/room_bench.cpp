@@ -16,6 +16,7 @@
 #include "room/room_records.h"
 #include "room/room_relay.h"
 #include "room/room_svr_client_handler.h"
+#include "tests/room/relay_frame.h"
 
 namespace {
 
@@ -65,15 +66,6 @@ public:
     std::uint64_t lines = 0, bytes = 0;
 };
 
-struct Frame final : zv::IWindowProc {
-    explicit Frame(zv::RoomRelay& r) : relay(r) {}
-    zv::LResult OnMessage(unsigned msg, zv::WParam w, zv::LParam l) override {
-        relay.OnMessage(msg, w, l);
-        return 0;
-    }
-    zv::RoomRelay& relay;
-};
-
 }  // namespace
 
 int main() {
@@ -85,7 +77,7 @@ int main() {
     zv::RoomRelay relay{join};
     Window window;
     relay.SetRoomWindow(&window);
-    Frame frame{relay};
+    zv::testing::RelayFrame frame{relay};
     handler.SetMainFrame(loop.CreateWindow(frame));
     handler.SetRoomOpen([] { return true; });
     static zv::ReassemblyBuffer buffer;

@@ -9,19 +9,7 @@
 #include "room/room_relay.h"
 #include "room/room_svr_client_handler.h"
 #include "room/room_window_standin.h"
-
-namespace {
-
-struct Frame : zv::IWindowProc {
-    explicit Frame(zv::RoomRelay& r) : relay(r) {}
-    zv::LResult OnMessage(unsigned msg, zv::WParam w, zv::LParam l) override {
-        relay.OnMessage(msg, w, l);
-        return 0;
-    }
-    zv::RoomRelay& relay;
-};
-
-}  // namespace
+#include "tests/room/relay_frame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zv::TestLoop loop;
@@ -31,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::RoomRelay relay{join};
     zv::RoomWindowStandIn room;
     relay.SetRoomWindow(&room);
-    Frame frame{relay};
+    zv::testing::RelayFrame frame{relay};
     handler.SetMainFrame(loop.CreateWindow(frame));
     handler.SetRoomOpen([&relay] { return relay.RoomOpen(); });
 

@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "net/caccclient_socket.h"
+#include "net/reassembly_buffer.h"
 #include "platform/test_loop.h"
 #include "room/room_messages.h"
 #include "room/room_relay.h"
 #include "room/room_svr_client_handler.h"
 #include "room/room_window_standin.h"
 #include "room/server_error_text.h"
+#include "tests/room/relay_frame.h"
 #include "tests/room/room_wire.h"
 
 namespace zv::testing {
 namespace {
-
-class Frame final : public IWindowProc {
-public:
-    explicit Frame(RoomRelay& relay) : relay_(relay) {}
-    LResult OnMessage(unsigned msg, WParam w, LParam l) override {
-        if (!relay_.OnMessage(msg, w, l)) other.push_back(msg);
-        return 0;
-    }
-    std::vector<unsigned> other;
-
-private:
-    RoomRelay& relay_;
-};
 
 class RoomRelayTest : public ::testing::Test {
 protected:
@@ -47,7 +36,7 @@ protected:
     CRoomSvrClientHandler handler{loop, socket, join};
     RoomRelay relay{join};
     RoomWindowStandIn room;
-    Frame frame{relay};
+    RelayFrame frame{relay};
     WindowId frameWindow = loop.CreateWindow(frame);
 };
 
@@ -82,6 +71,27 @@ TEST_F(RoomRelayTest, DroppedPacketsLeaveTheNextOneReadable) {
     ASSERT_EQ(chats.size(), 1u);
     EXPECT_EQ(room.received.size(), 1u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(chats[0]->bytes.data()) + 100), "hello");
+}
+
+TEST_F(RoomRelayTest, BadLengthsAreDroppedAndTheNextPacketIsRead) {
+    ReassemblyBuffer buffer;
+    auto deliver = [this](const std::uint8_t* p, int n) { return handler.OnPacket(p, n, socket); };
+    for (const std::int32_t length : {0, -1, 4097}) {
+        Bytes bad(40, 0x55);
+        Poke<std::int32_t>(bad, 0, length);
+        EXPECT_EQ(buffer.Feed(bad.data(), int(bad.size()), deliver), int(bad.size())) << length;
+        EXPECT_EQ(buffer.fill(), 0) << length;  // dropped, the connection stays
+        const Bytes good = EventPacket(19, ChatPayload("after " + std::to_string(length)));
+        EXPECT_EQ(buffer.Feed(good.data(), int(good.size()), deliver), int(good.size()));
+        loop.RunPending();
+    }
+    EXPECT_EQ(room.With(RW_CHAT).size(), 3u);
+    // Shorter than a header: refused, which ends the connection through its receive error.
+    Bytes tiny(11, 0);
+    Poke<std::int32_t>(tiny, 0, 11);
+    EXPECT_EQ(buffer.Feed(tiny.data(), int(tiny.size()), deliver), -1);
+    Bytes one{1, 0, 0, 0, 0};
+    EXPECT_EQ(buffer.Feed(one.data(), int(one.size()), deliver), -1);
 }
 
 TEST_F(RoomRelayTest, ServerErrorIsSentAtOnceAndHoldsBackRemovals) {
