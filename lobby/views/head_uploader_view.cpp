@@ -23,11 +23,8 @@ HeadUploaderView::HeadUploaderView(WndHeadUploader& window, MessageLoop& loop, c
       }, QSize(240, 240), QStringLiteral("上传头像"), 44),
       window_(window) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    host().AddOkButton(kUpload, {}).SetText(u"上 传");
-    CVirButton& cancel = host().Add(kCancel, VBS_PUSH, {});
-    host().SetStrip(cancel, 20006, 4);
-    cancel.SetText(u"取 消");
-    cancel.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 18), SkinColour(skin, 13));
+    host().AddOkButton(kUpload, {}, u"上 传");
+    host().AddCancelButton(kCancel, {}, u"取 消");
     host().AddCloseButton(kClose, 240).SetToolTip(u"关闭");
     window_.onChanged = [this] { Refresh(); };
 }

@@ -32,11 +32,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         LayoutRect cancel;
         skin.layout.Resolve(11101, 0, {0, 0, 280, 132}, cancel);
-        CVirButton& b = host_.Add(1, VBS_PUSH, cancel);
-        host_.SetStrip(b, 20006, 4);
-        b.SetText(u"取 消");
-        b.SetFont(UiFont(13));
-        b.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 18), SkinColour(skin, 13));
+        host_.AddCancelButton(1, cancel, u"取 消").SetFont(UiFont(13));
         resize(280, 132);
     }
 

@@ -32,11 +32,7 @@ SwitchNetView::SwitchNetView(CWndSwitchNet& dialog, MessageLoop& loop, const Ski
     skin.layout.Resolve(11203, 0, client, ok);
     skin.layout.Resolve(11204, 0, client, cancel);
     host().AddOkButton(kOk, ok);
-    CVirButton& c = host().Add(kCancel, VBS_PUSH, cancel);
-    host().SetStrip(c, 20006, 4);
-    c.SetText(u"取 消");
-    c.SetFont(UiFont(13));
-    c.SetTextColours(SkinColour(skin, 18), SkinColour(skin, 18), SkinColour(skin, 13));
+    host().AddCancelButton(kCancel, cancel, u"取 消");
     host().AddCloseButton(kClose, kWidth).SetToolTip(u"关闭");
     dialog_.onChanged = [this] { Refresh(); };
 }
