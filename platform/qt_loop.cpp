@@ -10,18 +10,21 @@ namespace zv {
 namespace {
 
 // A notifier may be retired from inside its own activation, and its fd may be
-// closed before a deferred delete runs: disable it now, delete it later.
-void Retire(std::unique_ptr<QSocketNotifier>& notifier) {
+// closed before a deferred delete runs: disable it now, delete it later. The
+// loop adopts it, so a loop ended before the deferred delete still frees it.
+void Retire(std::unique_ptr<QSocketNotifier>& notifier, QObject* loop) {
     if (auto* n = notifier.release()) {
         n->setEnabled(false);
+        n->setParent(loop);
         n->deleteLater();
     }
 }
 
 // Same for a timer, which may be the one whose timeout is running now.
-void Retire(std::unique_ptr<QTimer>& timer) {
+void Retire(std::unique_ptr<QTimer>& timer, QObject* loop) {
     if (auto* t = timer.release()) {
         t->stop();
+        t->setParent(loop);
         t->deleteLater();
     }
 }
@@ -73,7 +76,7 @@ void QtLoop::DestroyWindow(WindowId window) {
             ++it;
             continue;
         }
-        Retire(it->second);
+        Retire(it->second, this);
         it = timers_.erase(it);
     }
 }
@@ -119,7 +122,7 @@ void QtLoop::SetTimer(WindowId window, unsigned timerId, unsigned intervalMs) {
 void QtLoop::KillTimer(WindowId window, unsigned timerId) {
     auto it = timers_.find({window, timerId});
     if (it == timers_.end()) return;
-    Retire(it->second);
+    Retire(it->second, this);
     timers_.erase(it);
 }
 
@@ -134,8 +137,8 @@ void QtLoop::Arm(int fd) {
     auto& w = sockets_[fd];
     const short ev = w.watch.PollEvents();
     if (ev == 0) {
-        Retire(w.notifier);
-        Retire(w.writable);
+        Retire(w.notifier, this);
+        Retire(w.writable, this);
         return;
     }
     if (w.watch.wantWrite && !w.watch.connecting) {
@@ -149,7 +152,7 @@ void QtLoop::Arm(int fd) {
     }
     const auto type = w.watch.connecting ? QSocketNotifier::Write : QSocketNotifier::Read;
     if (!w.notifier || w.notifier->type() != type) {
-        Retire(w.notifier);
+        Retire(w.notifier, this);
         w.notifier = std::make_unique<QSocketNotifier>(fd, type);
         QObject::connect(w.notifier.get(), &QSocketNotifier::activated, this, [this, fd] { OnSocketActivated(fd); });
     }
@@ -197,8 +200,8 @@ void QtLoop::WatchWritable(int fd, bool on) {
 void QtLoop::UnwatchSocket(int fd) {
     auto it = sockets_.find(fd);
     if (it == sockets_.end()) return;
-    Retire(it->second.writable);
-    Retire(it->second.notifier);
+    Retire(it->second.writable, this);
+    Retire(it->second.notifier, this);
     sockets_.erase(it);
 }
 
