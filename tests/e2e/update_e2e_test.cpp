@@ -49,8 +49,8 @@ bool Running(const fs::path& path) {
 }
 
 struct UpdateE2E : AppFixture {
-    // The updater ends clients by executable name across the machine; a name of
-    // this process's own keeps tests running side by side out of each other's way.
+    // The updater ends only the clients of its own folder; a client name of this
+    // process's own also keeps the test's process checks clear of other runs.
     const std::string clientName = "zorvik-" + std::to_string(::getpid());
     const fs::path program = fs::canonical(dir.path());
     std::unique_ptr<ReferenceSite> site;
