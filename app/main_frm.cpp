@@ -25,7 +25,7 @@ CMainFrm::CMainFrm(AppContext& app)
     : app_(app),
       roomRelay_(app.joinParams),
       room_(RoomEnv{app.loop, app.dialogs, app.roomHandler, app.joinParams, app.data.levels, app.data.privileges,
-                    app.data.families, app.textInfo, app.userEnv, app.config}),
+                    app.data.families, app.data.platforms, app.textInfo, app.userEnv, app.config}),
       roomEntry_(room_, app.roomSocket, roomRelay_),
       lobby_({app.loop, app.dialogs, app.config, app.data.levels, &app.headImages}),
       switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures, [&app] { app.SaveUserEnv(); }) {

@@ -9,6 +9,7 @@
 #include "config/global_config.h"
 #include "config/tables/family_table.h"
 #include "config/tables/level_table.h"
+#include "config/tables/platform_list.h"
 #include "config/tables/privilege_table.h"
 #include "config/user/user_env.h"
 #include "platform/dialogs.h"
@@ -26,6 +27,7 @@ struct RoomEnv {
     const LevelTable& levels;
     const PrivilegeTable& privileges;
     const FamilyTable& families;
+    const PlatformList& platforms;
     const CTextInfoMgr& texts;
     const UserEnv& userEnv;
     const GlobalConfig& config;  // the program folder, the user-information page

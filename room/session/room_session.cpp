@@ -71,6 +71,10 @@ void RoomSession::StartRoom() {
     loop.SetTimer(room_.window, kKeepAliveTimer, kKeepAliveMs);
     loop.SetTimer(room_.window, kSealTimer, kSealMs);
     loop.SetTimer(room_.window, kRepaintTimer, kRepaintMs);
+    const PlatformList& platforms = room_.env.platforms;
+    if (me.level == 0 && !platforms.ShownIds().empty())
+        room_.SystemLine(u"你现在是以游客身份进入的《veze》的[" + platforms.Name(int(room_.state.platformId)) + u"] " +
+                         room_.state.roomName + u"(" + Number(room_.info.roomId) + u")房间,请以veze身份进行登录。");
     room_.Changed();
 }
 

@@ -27,7 +27,7 @@ struct RoomParts {
         LoadClientData(data, config);
         texts.Load(config.DataDirectory());
         room = std::make_unique<CWndRoom>(RoomEnv{loop, dialogs, handler, join, data.levels, data.privileges,
-                                                  data.families, texts, userEnv, config});
+                                                  data.families, data.platforms, texts, userEnv, config});
         room->Create();
     }
 

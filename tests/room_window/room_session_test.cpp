@@ -253,6 +253,18 @@ TEST_F(RoomSessionFixture, StaffSwitchChannelsWithoutAPassword) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(RoomSessionFixture, AGuestIsToldToLogInWithAnAccount) {
+    app->data.platforms.LoadText("[sysenv]\nplatform=2;Star\nshowlist=2\n");
+    app->roomEntryUser.level = 0;
+    RoomEntryRequest r = Request(kRoomId, server.port());
+    r.platformId = 2;
+    ASSERT_EQ(Enter(r), kEnterConnecting);
+    AcceptJoin();
+    Deliver(JoinReply(kRoomId));
+    EXPECT_NE(LastLine().find(u"你现在是以游客身份进入的《veze》的[Star] Room(8001)房间,请以veze身份进行登录。"),
+              std::u16string::npos);
+}
+
 TEST_F(RoomSessionFixture, EventsWithoutARoomWindowAreRefused) {
     // No entry yet: the relay has no room window to give them to.
     EXPECT_FALSE(frame().roomRelay().RoomOpen());
