@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CACCClientSocket socket{loop};
     static CRoomSvrClientHandler handler{loop, socket, join};
     static RoomRelay relay{join};
-    static CWndRoom room{RoomEnv{loop, dialogs, handler, join, tables.levels, tables.privileges, tables.families, tables.platforms,
-                                texts, userEnv, config}};
+    static CWndRoom room{RoomEnv{loop, dialogs, handler, join, tables.levels, tables.privileges, tables.families,
+                                tables.platforms, texts, userEnv, config}};
     static Frame frame{relay};
     static bool ready = [] {
         room.Create();

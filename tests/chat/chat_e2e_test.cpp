@@ -35,7 +35,7 @@ class ChatClient final : public IWindowProc {
 public:
     ChatClient(TestLoop& loop, const Deployment& d, std::uint32_t user, const char* password)
         : loop_(loop),
-          room(RoomEnv{loop, dialogs, handler, join, d.data.levels, d.data.privileges, d.data.families, d.texts, env,
+          room(RoomEnv{loop, dialogs, handler, join, d.data.levels, d.data.privileges, d.data.families, d.data.platforms, d.texts, env,
                        d.config}) {
         join.userId = user;
         join.roomId = kRoom;
