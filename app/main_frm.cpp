@@ -141,6 +141,9 @@ LResult CMainFrm::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
             break;
         case UM_ENTER_ROOM: return OnEnterRoom(reinterpret_cast<const RoomEntryRequest*>(lParam));
         case UM_LEAVE_ROOM: roomEntry_.Leave(); break;
+        case UM_SHOW_ROOM:
+            if (room_.State().joined) ShowRoom();
+            break;
         case UM_TRAY_CALLBACK: OnTray(unsigned(lParam)); break;
         case UM_MINIMIZE: OnMinimizedChanged(true); break;
         case UM_TOGGLE_MAXIMIZE: ToggleMaximize(); break;
@@ -227,12 +230,16 @@ void CMainFrm::ToggleMaximize() {
 void CMainFrm::ShowLobby() {
     state_.displayMode = 1;
     room_.Show(false);
+    // The lobby's "返回房间" and personal settings follow whether a room is still joined.
+    lobby_.SetInRoom(room_.State().joined);
     Changed();
 }
 
 void CMainFrm::ShowRoom() {
     state_.displayMode = 2;
+    state_.caption = room_.State().caption;
     room_.Show(true);
+    lobby_.SetInRoom(true);
     Changed();
 }
 

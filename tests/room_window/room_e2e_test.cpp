@@ -1,7 +1,7 @@
 // Two clients in one room of the reference room server, each with its real
-// main frame and room window on one deterministic loop: each sees the other
-// arrive, one leaves and the other gets the leave line, and a connection the
-// server drops comes back by itself.
+// main frame, lobby and room window on one deterministic loop, entering by
+// the site's room link: each sees the other arrive, one leaves and the other
+// gets the leave line, and a connection the server drops comes back by itself.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,14 +44,12 @@ struct Client {
         app.reset();
     }
 
-    // What a room link of the site hands the main frame: both network lines.
-    LResult Enter(const DevServer& server) {
-        RoomEntryRequest r;
-        r.roomId = kRoom;
-        r.roomLayout = 1;
-        SetServer(r.servers[0], server.roomPort(0));
-        SetServer(r.servers[1], server.roomPort(1));
-        return app->loop.Send(frame().Window(), UM_ENTER_ROOM, 0, reinterpret_cast<LParam>(&r));
+    // A click on the room's link as the site's room list writes it: both network lines.
+    bool ClickRoom(const DevServer& server) {
+        const std::u16string link = u"tryroom://" + Utf8ToWide(std::to_string(kRoom)) + u";127.0.0.1:" +
+                                    Utf8ToWide(std::to_string(server.roomPort(0))) + u";127.0.0.1:" +
+                                    Utf8ToWide(std::to_string(server.roomPort(1))) + u";1";
+        return frame().lobby().OnBeforeNavigate(link, u"");
     }
     CMainFrm& frame() { return *app->mainFrm; }
     CWndRoom& room() { return frame().room(); }
@@ -78,12 +76,14 @@ TEST(RoomWindowEndToEnd, TwoClientsMeetLeaveAndReconnect) {
     Client first(loop, 10001, "zorvik123", "星河漫步");
     Client second(loop, 10002, "summer2026", "夏日微风");
 
-    ASSERT_EQ(first.Enter(server), 0);
+    ASSERT_TRUE(first.ClickRoom(server));
+    EXPECT_TRUE(first.frame().lobby().State().waitVisible);
     ASSERT_TRUE(loop.RunUntil([&] { return first.room().State().joined && first.Lists(10001); }));
     EXPECT_EQ(first.frame().State().displayMode, 2);
+    EXPECT_FALSE(first.frame().lobby().State().waitVisible);
     EXPECT_EQ(first.room().State().caption, u"(10001)星河漫步 欢迎来到【(星光音乐厅)1001】");
 
-    ASSERT_EQ(second.Enter(server), 0);
+    ASSERT_TRUE(second.ClickRoom(server));
     ASSERT_TRUE(loop.RunUntil([&] { return second.Lists(10001) && second.Lists(10002); }));
     ASSERT_TRUE(loop.RunUntil([&] { return first.Lists(10002); })) << "the first sees the second arrive";
 
@@ -99,7 +99,7 @@ TEST(RoomWindowEndToEnd, ADroppedConnectionComesBackByItself) {
     ASSERT_NE(server.roomPort(0), 0);
     TestLoop loop;
     Client client(loop, 10001, "zorvik123", "星河漫步");
-    ASSERT_EQ(client.Enter(server), 0);
+    ASSERT_TRUE(client.ClickRoom(server));
     ASSERT_TRUE(loop.RunUntil([&] { return client.room().State().joined; }));
     ASSERT_TRUE(loop.RunUntil([&] { return client.room().State().roomState == kRoomReconnecting; }));
     loop.Advance(2000);  // the first reconnect attempt
