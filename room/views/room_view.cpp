@@ -42,6 +42,7 @@ RoomView::RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent)
     publicChat_ = NewChatView(this);
     privateChat_ = NewChatView(this);
     room_.onChanged() = [this] { Refresh(); };
+    if (parent) parent->installEventFilter(this);  // the room fills the frame through its resizes
     // Lines that arrive together (a whole user list's) are shown in one go.
     room_.lines().onLine = [this](const RoomLine&) { ScheduleLines(); };
     hide();
@@ -116,20 +117,30 @@ void RoomView::ShowLines() {
     linesPending_ = false;
     const auto& lines = room_.lines().Lines();
     if (lines.size() < linesShown_) linesShown_ = 0;
-    QString html[2];
-    for (; linesShown_ < lines.size(); ++linesShown_)
-        html[lines[linesShown_].view == kPrivateView] += Q(lines[linesShown_].html);
-    for (QTextBrowser* view : {publicChat_, privateChat_}) {
-        QString& text = html[view == privateChat_];
-        if (text.isEmpty()) continue;
-        QTextCursor end(view->document());
+    QTextCursor ends[2] = {QTextCursor(publicChat_->document()), QTextCursor(privateChat_->document())};
+    for (QTextCursor& end : ends) {
         end.movePosition(QTextCursor::End);
-        end.insertHtml(text);
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        end.beginEditBlock();  // one layout for the whole batch
     }
+    for (; linesShown_ < lines.size(); ++linesShown_) {
+        QTextCursor& end = ends[lines[linesShown_].view == kPrivateView];
+        // Each line is a paragraph of its own; a closing break would add an empty one.
+        QString html = Q(lines[linesShown_].html);
+        if (html.endsWith(QStringLiteral("<BR>"), Qt::CaseInsensitive)) html.chop(4);
+        if (!end.atStart()) end.insertBlock();
+        end.insertHtml(html);
+    }
+    for (QTextCursor& end : ends) end.endEditBlock();
+    for (QTextBrowser* view : {publicChat_, privateChat_})
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
 }
 
 void RoomView::resizeEvent(QResizeEvent*) { PlaceChildren(); }
+
+bool RoomView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
 
 void RoomView::paintEvent(QPaintEvent*) {
     QPainter p(this);

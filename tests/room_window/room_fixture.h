@@ -75,6 +75,7 @@ struct RoomFixture : ::testing::Test {
         room->Reset();
         room->users().Own().nickname = ToCodePage(u"星河漫步");
         room->users().Own().nicknameWide = u"星河漫步";
+        room->users().Own().level = 64;  // as the login gave it
         Join(8001, "星光大道", 10001, 1, {20003, 20004});
         room->users().roles.ownerId = 20001;
         room->users().roles.deputyId1 = 20002;

@@ -51,6 +51,13 @@ TEST_F(RoomScreens, EachLayoutStyleWithAFullUserList) {
         EXPECT_EQ(view.Pane(kRoomUserListKey).height(), 736 - 38 - 54);
         Save(frame, QStringLiteral("room_style%1").arg(style));
     }
+    // The room follows the frame's size.
+    frame.show();
+    frame.resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(view.size(), QSize(1200, 800));
+    frame.resize(1024, 736);
+    QApplication::processEvents();
     // The management tab in style 1.
     room->SetEntry(1, 1);
     room->userList().ShowTab(kTabManagement);
