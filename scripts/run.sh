@@ -2,8 +2,9 @@
 # The main command: installs what is missing, builds the client (plain
 # release build in build/app), starts the reference servers on 127.0.0.1,
 # and opens the client against them. Without a display the client runs under
-# Xvfb: it logs in as a guest by itself, and screenshots of the login window
-# and of the lobby with the room list are saved and their paths printed.
+# Xvfb: it logs in as a guest by itself and enters the first room, and
+# screenshots of the login window, the lobby with the room list and the room
+# are saved and their paths printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZV_RUN_BUILD:-$root/build/app}
@@ -60,8 +61,16 @@ if [ -n "$window" ]; then
   DISPLAY=$display xdotool mousemove --window "$window" 90 222 sleep 0.3 mousemove --window "$window" 92 225 sleep 0.3 click 1
   sleep "${ZV_RUN_LOBBY_SETTLE:-6}"  # the lobby's web view loads the room list
   DISPLAY=$display "$build/app/zv_screen_grab" "$shots/run_lobby.png"
+  # Into the first room of the list: its 进入房间 button sits at 97, 378 in the lobby.
+  lobby=$(DISPLAY=$display xdotool getactivewindow 2>/dev/null || true)
+  if [ -n "$lobby" ]; then
+    DISPLAY=$display xdotool mousemove --window "$lobby" 95 376 sleep 0.3 mousemove --window "$lobby" 97 378 sleep 0.3 click 1
+    sleep "${ZV_RUN_ROOM_SETTLE:-5}"
+    DISPLAY=$display "$build/app/zv_screen_grab" "$shots/run_room.png"
+  fi
 fi
 echo "no display: the client ran under Xvfb ($display) against the reference servers."
 echo "  login window:              $shots/run_login.png"
 [ -n "$window" ] && echo "  lobby after 游客登陆:      $shots/run_lobby.png"
+[ -f "$shots/run_room.png" ] && echo "  room 星光音乐厅:           $shots/run_room.png"
 exit 0
