@@ -50,6 +50,7 @@ bool AppContext::Init(const std::filesystem::path& executable) {
     headImages.SetHeadImageDirectory(config.HeadImageDirectory());
     LoadClientData(data, config);
     textInfo.Load(config.DataDirectory());
+    quickPhrases.Load(config.DataDirectory());
     return true;
 }
 

@@ -10,7 +10,9 @@
 #include "app/auto_login_lock.h"
 #include "app/current_user.h"
 #include "app/login_svr_client_handler.h"
+#include "chat/quick_phrases.h"
 #include "chat/text_info_mgr.h"
+#include "chat/wnd_chat_input.h"
 #include "config/global_config.h"
 #include "config/tables/client_data.h"
 #include "config/tables/saved_login.h"
@@ -77,6 +79,8 @@ public:
     bool loggedIn = false;
     UserEnv userEnv;  // netmode 2 is Netcom, anything else Telecom or automatic
     TempCache tempCache;
+    QuickPhrases quickPhrases;
+    ChatSpeedClocks chatClocks;  // kept across rooms, so leaving and entering does not reset the limits
     std::filesystem::path autoLoginLockPath = AutoLoginLock::DefaultPath();
 
     // Constructed with the context, so views can attach before any window exists.

@@ -9,4 +9,9 @@ void RoomLines::Append(RoomLine line) {
     if (onLine) onLine(lines_.back());
 }
 
+void RoomLines::Clear() {
+    lines_.clear();
+    if (onCleared) onCleared();
+}
+
 }  // namespace zv

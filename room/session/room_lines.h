@@ -22,9 +22,11 @@ public:
     void Append(RoomLine line);
     // An already formatted system line in the public view.
     void System(const std::u16string& html) { Append({2, kPublicView, html}); }
-    void Clear() { lines_.clear(); }
+    // A new visit: the views empty themselves through onCleared.
+    void Clear();
     const std::vector<RoomLine>& Lines() const { return lines_; }
     std::function<void(const RoomLine&)> onLine;
+    std::function<void()> onCleared;
 
 private:
     std::vector<RoomLine> lines_;
