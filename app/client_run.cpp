@@ -89,7 +89,9 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     MainFrameView frame(app, skin, login);
     loginView = &login;
     frameView = &frame;
-    RoomView roomView(app.mainFrm->room(), skin, &frame);
+    RoomView roomView(app.mainFrm->room(),
+                      {app.userEnv, app.chatClocks, app.quickPhrases, &app.tempCache, [&app] { app.SaveUserEnv(); }},
+                      skin, &frame);
     const auto askRoomPassword = [&]() -> std::optional<std::u16string> {
         RoomPasswordDialog dialog(loop, skin, &frame);
         return dialog.Ask();

@@ -81,7 +81,9 @@ struct Room {
     SkinResources skin;
     bool skinLoaded = (LoadSkinFiles(skin, ZV_PROGRAM_DIR, "Skin"), true);  // before the view takes its pictures
     QWidget frame;
-    RoomView view{room, skin, &frame};
+    ChatSpeedClocks clocks;
+    QuickPhrases phrases;
+    RoomView view{room, {parts.userEnv, clocks, phrases, nullptr, {}}, skin, &frame};
 
     Room() {
         frame.resize(1024, 736);

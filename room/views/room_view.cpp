@@ -2,10 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QTextBrowser>
-#include <QTextCursor>
-#include <QTimer>
 
 #include "app/window_messages.h"
 #include "config/skin/skin_draw.h"
@@ -20,39 +16,23 @@ constexpr int kVideoSize = 228;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-QTextBrowser* NewChatView(QWidget* parent) {
-    auto* view = new QTextBrowser(parent);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setOpenLinks(false);
-    view->setFont(UiFont(12));
-    view->document()->setDocumentMargin(6);
-    view->document()->setMaximumBlockCount(1000);  // a long visit keeps the newest lines only
-    return view;
-}
-
 }  // namespace
 
-RoomView::RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent)
+RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& skin, QWidget* parent)
     : QWidget(parent), room_(room), host_(room.env().loop, skin, [this](unsigned id) {
           room_.env().loop.Send(room_.Window(), WM_COMMAND, id);
       }) {
     setMouseTracking(true);
     AddCaptionButtons();
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
-    publicChat_ = NewChatView(this);
-    privateChat_ = NewChatView(this);
+    chat_ = std::make_unique<RoomChatPane>(room, std::move(chat), skin, this);
     room_.onChanged() = [this] { Refresh(); };
     if (parent) parent->installEventFilter(this);  // the room fills the frame through its resizes
-    // Lines that arrive together (a whole user list's) are shown in one go.
-    room_.lines().onLine = [this](const RoomLine&) { ScheduleLines(); };
     hide();
     Refresh();
 }
 
-RoomView::~RoomView() {
-    room_.onChanged() = nullptr;
-    room_.lines().onLine = nullptr;
-}
+RoomView::~RoomView() { room_.onChanged() = nullptr; }
 
 void RoomView::AddCaptionButtons() {
     const SkinResources& skin = host_.skin();
@@ -84,8 +64,8 @@ void RoomView::PlaceChildren() {
         host_.Find(int(id))->SetRect(ToLayoutRect(Pane(int(id))));
     host_.Find(IDC_ROOM_FAVOURITE)->SetText(room_.State().favourite ? u"已收藏" : u"收藏");
     userList_->setGeometry(Pane(kRoomUserListKey));
-    publicChat_->setGeometry(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1));
-    privateChat_->setGeometry(Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1));
+    chat_->Place(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1),
+                 Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1), Pane(kRoomInputKey));
 }
 
 void RoomView::Refresh() {
@@ -93,12 +73,6 @@ void RoomView::Refresh() {
     if (parentWidget() && geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
     PlaceChildren();
     userList_->Refresh();
-    if (room_.lines().Lines().size() < linesShown_) {
-        publicChat_->clear();
-        privateChat_->clear();
-        linesShown_ = 0;
-    }
-    if (room_.lines().Lines().size() > linesShown_) ScheduleLines();
     setEnabled(s.enabled || !s.visible);
     if (s.visible && !isVisible()) {
         show();
@@ -106,33 +80,6 @@ void RoomView::Refresh() {
     }
     if (!s.visible && isVisible()) hide();
     update();
-}
-
-void RoomView::ScheduleLines() {
-    if (!linesPending_) QTimer::singleShot(0, this, [this] { ShowLines(); });
-    linesPending_ = true;
-}
-
-void RoomView::ShowLines() {
-    linesPending_ = false;
-    const auto& lines = room_.lines().Lines();
-    if (lines.size() < linesShown_) linesShown_ = 0;
-    QTextCursor ends[2] = {QTextCursor(publicChat_->document()), QTextCursor(privateChat_->document())};
-    for (QTextCursor& end : ends) {
-        end.movePosition(QTextCursor::End);
-        end.beginEditBlock();  // one layout for the whole batch
-    }
-    for (; linesShown_ < lines.size(); ++linesShown_) {
-        QTextCursor& end = ends[lines[linesShown_].view == kPrivateView];
-        // Each line is a paragraph of its own; a closing break would add an empty one.
-        QString html = Q(lines[linesShown_].html);
-        if (html.endsWith(QStringLiteral("<BR>"), Qt::CaseInsensitive)) html.chop(4);
-        if (!end.atStart()) end.insertBlock();
-        end.insertHtml(html);
-    }
-    for (QTextCursor& end : ends) end.endEditBlock();
-    for (QTextBrowser* view : {publicChat_, privateChat_})
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
 }
 
 void RoomView::resizeEvent(QResizeEvent*) { PlaceChildren(); }
@@ -151,7 +98,6 @@ void RoomView::paintEvent(QPaintEvent*) {
     DrawPaneFrame(p, Pane(kRoomGiftKey), QStringLiteral("礼 物"));
     DrawPaneFrame(p, Pane(kRoomPublicChatKey), QStringLiteral("公 聊"));
     DrawPaneFrame(p, Pane(kRoomPrivateChatKey), QStringLiteral("私 聊"));
-    DrawInputBar(p, Pane(kRoomInputKey));
     DrawMediaBar(p, Pane(kRoomMediaBarKey));
     host_.Draw(p);
     if (room_.State().roomState == kRoomReconnecting) DrawReconnectBar(p);
@@ -222,34 +168,6 @@ void RoomView::DrawVideoPane(QPainter& p, const QRect& r) const {
         p.setPen(SkinColour(skin, 3));
         p.drawRect(w.adjusted(0, 0, -1, -1));
     }
-}
-
-void RoomView::DrawInputBar(QPainter& p, const QRect& r) const {
-    const SkinResources& skin = host_.skin();
-    p.fillRect(r, Qt::white);
-    const LayoutRect parent{0, 0, r.width(), r.height()};
-    const auto place = [&](int key) {
-        LayoutRect at{};
-        skin.layout.Resolve(key, 0, parent, at);
-        return QRect(r.left() + at.left, r.top() + at.top, at.Width(), at.Height());
-    };
-    for (int i = 0; i <= 8; ++i)
-        if (const CResImg* tool = skin.images.ById(3600 + i)) {
-            const QRect at = place(33600 + i);
-            DrawResImgPart(p, *tool, QRect(SourceRect(*tool).left(), 0, SourceRect(*tool).width() / 4,
-                                           SourceRect(*tool).height()), at);
-        }
-    if (const CResImg* edit = skin.images.ById(20010)) DrawThreeSliceStretch(p, *edit, place(33612), 6, 6);
-    if (const CResImg* send = skin.images.ById(3610)) {
-        const QRect src = SourceRect(*send);
-        DrawResImgPart(p, *send, QRect(src.left(), src.top(), src.width() / 4, src.height()), place(33610));
-    }
-    if (const CResImg* options = skin.images.ById(3611)) {
-        const QRect src = SourceRect(*options);
-        DrawResImgPart(p, *options, QRect(src.left(), src.top(), src.width() / 4, src.height()), place(33611));
-    }
-    p.setPen(SkinColour(skin, 3));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void RoomView::DrawMediaBar(QPainter& p, const QRect& r) const {

@@ -5,11 +5,11 @@
 // video windows, gifts, public and private chat, the chat input bar and the
 // media bar. Panes that later parts fill are drawn as their empty frames.
 #include <QWidget>
+#include <memory>
 
 #include "app/views/skin_host.h"
+#include "room/views/room_chat_pane.h"
 #include "room/window/wnd_room.h"
-
-class QTextBrowser;
 
 namespace zv {
 
@@ -29,13 +29,14 @@ enum RoomLayoutKey : int {
 
 class RoomView final : public QWidget {
 public:
-    RoomView(CWndRoom& room, const SkinResources& skin, QWidget* parent);
+    RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& skin, QWidget* parent);
     ~RoomView() override;
 
     void Refresh();
     // A pane's rectangle in this widget for the room's layout style.
     QRect Pane(int key) const;
     UserListView& userList() { return *userList_; }
+    RoomChatPane& chat() { return *chat_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,18 +55,12 @@ private:
     void DrawReconnectBar(QPainter& p);
     void DrawPaneFrame(QPainter& p, const QRect& r, const QString& title) const;
     void DrawVideoPane(QPainter& p, const QRect& r) const;
-    void DrawInputBar(QPainter& p, const QRect& r) const;
     void DrawMediaBar(QPainter& p, const QRect& r) const;
-    void ScheduleLines();
-    void ShowLines();
 
     CWndRoom& room_;
     SkinHost host_;
     UserListView* userList_ = nullptr;
-    QTextBrowser* publicChat_ = nullptr;
-    QTextBrowser* privateChat_ = nullptr;
-    std::size_t linesShown_ = 0;
-    bool linesPending_ = false;
+    std::unique_ptr<RoomChatPane> chat_;
 };
 
 }  // namespace zv

@@ -8,29 +8,8 @@
 namespace zv::testing {
 namespace {
 
-// The copy a chat event leaves: the record, the text and a terminator.
-std::vector<std::uint8_t> ChatCopy(std::uint32_t from, const char* fromName, std::uint32_t to, std::uint8_t kind,
-                                   bool isPrivate, const std::u16string& text) {
-    ChatRecord head{};
-    head.roomId = 8001;
-    head.senderId = from;
-    head.targetId = to;
-    head.kind = kind;
-    head.isPrivate = isPrivate;
-    SetField(head.senderName, sizeof head.senderName, ToCodePage(Utf8ToWide(fromName)));
-    const std::string bytes = ToCodePage(text);
-    head.textLength = std::uint16_t(bytes.size());
-    std::vector<std::uint8_t> copy(sizeof head + bytes.size() + 1);
-    std::memcpy(copy.data(), &head, sizeof head);
-    std::memcpy(copy.data() + sizeof head, bytes.data(), bytes.size());
-    return copy;
-}
-
 struct RoomChatTest : RoomFixture {
     RoomChatTest() { FillRoom(4); }
-    void Deliver(unsigned number, std::vector<std::uint8_t> copy) {
-        room->OnRoomMessage(number, 0, reinterpret_cast<LParam>(copy.data()));
-    }
     const RoomLine& Last() const { return room->lines().Lines().back(); }
 };
 

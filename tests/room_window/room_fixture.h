@@ -52,6 +52,24 @@ struct RoomFixture : ::testing::Test {
         room->OnRoomMessage(RW_JOINED, payload.size(), reinterpret_cast<LParam>(payload.data()));
     }
 
+    // The copy a chat event leaves: the record, the text and a terminator.
+    static std::vector<std::uint8_t> ChatCopy(std::uint32_t from, const char* fromName, std::uint32_t to,
+                                              std::uint8_t kind, bool isPrivate, const std::u16string& text) {
+        ChatRecord head{};
+        head.roomId = 8001;
+        head.senderId = from;
+        head.targetId = to;
+        head.kind = kind;
+        head.isPrivate = isPrivate;
+        SetField(head.senderName, sizeof head.senderName, ToCodePage(Utf8ToWide(fromName)));
+        const std::string bytes = ToCodePage(text);
+        head.textLength = std::uint16_t(bytes.size());
+        std::vector<std::uint8_t> copy(sizeof head + bytes.size() + 1);
+        std::memcpy(copy.data(), &head, sizeof head);
+        std::memcpy(copy.data() + sizeof head, bytes.data(), bytes.size());
+        return copy;
+    }
+
     void AddChannel(std::uint32_t id, const char* nameUtf8, const char* password = "", std::uint8_t pinned = 0,
                     std::int16_t icon = 0) {
         ChannelEntry e{};
@@ -61,6 +79,10 @@ struct RoomFixture : ::testing::Test {
         e.pinned = pinned;
         e.iconKind = icon;
         room->OnRoomMessage(RW_ADD_CHANNEL_ROW, 0, reinterpret_cast<LParam>(&e));
+    }
+
+    void Deliver(unsigned number, std::vector<std::uint8_t> copy) {
+        room->OnRoomMessage(number, 0, reinterpret_cast<LParam>(copy.data()));
     }
 
     // Records as one user list event brings them (a userId 0 record completes it).

@@ -1,12 +1,19 @@
 // Screenshots of the room window in its three layout styles with a full user
-// list, of the reconnect state and of the password dialog, drawn from the
-// assembled program directory's skin; saved under <build>/screenshots/.
+// list and a chat going on, of the reconnect state and of the password
+// dialog, drawn from the assembled program directory's skin; saved under
+// <build>/screenshots/. The chat pane is driven through its web views.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
+#include <QWebEngineScript>
 
+#include "chat/views/chat_edit_ctrl.h"
+#include "chat/views/chat_input_view.h"
+#include "chat/web/chat_web_view.h"
 #include "config/skin/skin_resources.h"
 #include "room/views/room_password_dialog.h"
 #include "room/views/room_view.h"
@@ -22,8 +29,37 @@ QString ShotPath(const QString& name) {
     return dir + "/" + name + ".png";
 }
 
+bool Spin(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QString BodyText(ChatWebView& view) {
+    QString text;
+    bool done = false;
+    view.page()->runJavaScript(QStringLiteral("document.body.innerText"), QWebEngineScript::ApplicationWorld,
+                               [&](const QVariant& v) {
+                                   text = v.toString();
+                                   done = true;
+                               });
+    Spin([&] { return done; });
+    return text;
+}
+
+// Until the view's document holds `needle` (or stops holding anything, for an empty needle).
+bool ShowsSoon(ChatWebView& view, const QString& needle) {
+    return Spin([&] {
+        const QString text = BodyText(view);
+        return needle.isEmpty() ? text.trimmed().isEmpty() : text.contains(needle);
+    });
+}
+
 void Save(QWidget& widget, const QString& name) {
-    QApplication::processEvents();
+    QElapsedTimer settle;  // web views repaint a resize on their own time
+    settle.start();
+    Spin([&] { return settle.elapsed() > 400; });
     const QPixmap shot = widget.grab();
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(ShotPath(name)));
@@ -32,6 +68,10 @@ void Save(QWidget& widget, const QString& name) {
 struct RoomScreens : RoomFixture {
     SkinResources skin;
     QWidget frame;
+    ChatSpeedClocks clocks;
+    QuickPhrases phrases;
+    TempCache cache;
+    RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
     RoomScreens() {
         LoadSkinFiles(skin, ProgramDir(), "Skin");
         frame.resize(1024, 736);
@@ -41,8 +81,15 @@ struct RoomScreens : RoomFixture {
 TEST_F(RoomScreens, EachLayoutStyleWithAFullUserList) {
     ASSERT_NE(skin.images.ById(3002), nullptr) << "the program directory has no room skin";
     ASSERT_NE(skin.layout.Rules(kRoomUserListKey), nullptr);
-    RoomView view(*room, skin, &frame);
+    RoomView view(*room, chat, skin, &frame);
+    frame.show();  // the web views draw only when shown
     FillRoom();
+    Deliver(RW_CHAT, ChatCopy(20001, "夜色温柔", 0, 0, false, u"欢迎大家来到星光大道，今晚的主题是经典老歌/:02"));
+    Deliver(RW_CHAT, ChatCopy(20006, "城主大人", 20001, 0, false, u"房主辛苦了/:21/:21"));
+    Deliver(RW_CHAT, ChatCopy(20003, "小鱼儿", 10001, 0, true, u"你唱得真好听，再来一首吧/:04"));
+    view.chat().bar().edit().insertPlainText(QStringLiteral("今晚的歌太好听了"));
+    ASSERT_TRUE(ShowsSoon(view.chat().views().publicView(), QStringLiteral("经典老歌")));
+    ASSERT_TRUE(ShowsSoon(view.chat().views().privateView(), QStringLiteral("再来一首吧")));
     EXPECT_EQ(room->State().caption, u"(10001)星河漫步 欢迎来到【(星光大道)8001】");
     for (int style = 1; style <= 3; ++style) {
         room->SetEntry(1, style);
@@ -52,7 +99,6 @@ TEST_F(RoomScreens, EachLayoutStyleWithAFullUserList) {
         Save(frame, QStringLiteral("room_style%1").arg(style));
     }
     // The room follows the frame's size.
-    frame.show();
     frame.resize(1200, 800);
     QApplication::processEvents();
     EXPECT_EQ(view.size(), QSize(1200, 800));
@@ -64,8 +110,31 @@ TEST_F(RoomScreens, EachLayoutStyleWithAFullUserList) {
     Save(frame, "room_management_tab");
 }
 
+TEST_F(RoomScreens, NamesPickTheAddresseeAndANewVisitEmptiesTheChat) {
+    RoomView view(*room, chat, skin, &frame);
+    FillRoom(4);
+    room->SetEntry(1, 1);
+    room->Show(true);
+    RoomChatPane& pane = view.chat();
+    ASSERT_TRUE(ShowsSoon(pane.views().publicView(), QStringLiteral("小鱼儿")));  // the entry lines
+    EXPECT_TRUE(pane.pane().OnLink(u"vornid://20003"));
+    EXPECT_EQ(pane.input().targets().Selected().id, 20003u);
+    pane.pane().OnNameCommand(IDM_NAME_GIFT_TARGET, 20004);
+    EXPECT_EQ(pane.input().targets().Selected().id, 20004u);
+    pane.pane().OnLink(u"vornid://10001");  // oneself is no addressee
+    pane.pane().OnLink(u"vornid://99999");  // nor is somebody gone
+    EXPECT_EQ(pane.input().targets().Entries().size(), 3u);
+    EXPECT_EQ(pane.bar().findChild<QComboBox*>()->currentText(), QStringLiteral("月光宝盒"));
+
+    room->Reset();
+    EXPECT_EQ(pane.input().targets().Entries().size(), 1u);
+    EXPECT_TRUE(ShowsSoon(pane.views().publicView(), QString()));
+    room->context().SystemLine(u"重新进入");
+    EXPECT_TRUE(ShowsSoon(pane.views().publicView(), QStringLiteral("重新进入")));
+}
+
 TEST_F(RoomScreens, ReconnectState) {
-    RoomView view(*room, skin, &frame);
+    RoomView view(*room, chat, skin, &frame);
     FillRoom(8);
     room->SetEntry(1, 1);
     room->Show(true);
