@@ -89,7 +89,7 @@ LResult CWndPersonalSetting::OnMessage(unsigned msg, WParam wParam, LParam /*lPa
     } else if (id == kIdPasswordSwitch) {
         if (password.enabled) password.change = !password.change;  // a guest's switch does nothing
     } else if (id == kIdUploadHead) {
-        if (auto file = dialogs_.OpenFile(window_, u"上传头像", u"图片文件 (*.png *.jpg *.jpeg *.bmp *.gif)")) {
+        if (auto file = dialogs_.OpenFile(window_, u"上传头像", u"图像文件 (*.png *.jpg *.jpeg *.bmp *.gif)")) {
             host_.OpenHeadUpload(*file);
         }
     } else if (id == kIdSettingOk) {
