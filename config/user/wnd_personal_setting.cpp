@@ -44,8 +44,8 @@ const std::array<const char16_t*, kPageCount> CWndPersonalSetting::kPageCaptions
     u"个人设置", u"系统设置", u"房间设置", u"视频设置", u"修改个人密码", u"修改银行密码", u"银行存取款"};
 
 CWndPersonalSetting::CWndPersonalSetting(MessageLoop& loop, IDialogs& dialogs, IPersonalSettingHost& host,
-                                         UserEnv& env, std::filesystem::path programDirectory)
-    : loop_(loop), dialogs_(dialogs), host_(host), env_(env), programDirectory_(std::move(programDirectory)),
+                                         UserEnv& env, const std::filesystem::path& programDirectory)
+    : loop_(loop), dialogs_(dialogs), host_(host), env_(env), programDirectory_(programDirectory),
       window_(loop.CreateWindow(*this)) {}
 
 CWndPersonalSetting::~CWndPersonalSetting() { loop_.DestroyWindow(window_); }

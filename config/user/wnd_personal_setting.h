@@ -124,7 +124,7 @@ public:
     static constexpr unsigned kWidth = 580, kHeight = 396;
 
     CWndPersonalSetting(MessageLoop& loop, IDialogs& dialogs, IPersonalSettingHost& host, UserEnv& env,
-                        std::filesystem::path programDirectory);
+                        const std::filesystem::path& programDirectory);
     ~CWndPersonalSetting();
 
     void SetView(IPersonalSettingView* view) { view_ = view; }
@@ -163,7 +163,7 @@ private:
     IDialogs& dialogs_;
     IPersonalSettingHost& host_;
     UserEnv& env_;
-    std::filesystem::path programDirectory_;
+    const std::filesystem::path& programDirectory_;  // set once the configuration is read
     IPersonalSettingView* view_ = nullptr;
     WindowId window_;
     WindowId owner_ = 0;

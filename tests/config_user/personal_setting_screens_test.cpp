@@ -104,7 +104,8 @@ TEST(PersonalSettingScreens, OpensOnItsOwnerAndWorksByKeyboard) {
     ScreenHost host;
     host.level = 64;  // no vest colour for this level
     UserEnv env;
-    CWndPersonalSetting logic(loop, dialogs, host, env, ProgramDir());
+    const std::filesystem::path programDir = ProgramDir();
+    CWndPersonalSetting logic(loop, dialogs, host, env, programDir);
     QWidget owner;
     owner.setGeometry(300, 200, 1024, 736);
     owner.show();

@@ -94,7 +94,8 @@ protected:
     ScriptedDialogs dialogs;
     FakeHost host;
     UserEnv env;
-    CWndPersonalSetting wnd{loop, dialogs, host, env, "/opt/zv"};
+    const std::filesystem::path programDir = "/opt/zv";
+    CWndPersonalSetting wnd{loop, dialogs, host, env, programDir};
 };
 
 TEST_F(PersonalSettingTest, OpenFillsThePagesAndIgnoresASecondOpen) {
