@@ -28,7 +28,9 @@ CMainFrm::CMainFrm(AppContext& app)
                     app.data.families, app.data.platforms, app.textInfo, app.userEnv, app.config}),
       roomEntry_(room_, app.roomSocket, roomRelay_),
       lobby_({app.loop, app.dialogs, app.config, app.data.levels, &app.headImages}),
-      switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures, [&app] { app.SaveUserEnv(); }) {
+      switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures, [&app] { app.SaveUserEnv(); }),
+      personalHost_(app, room_),
+      personalSetting_(app.loop, app.dialogs, personalHost_, app.userEnv, app.config.programDirectory) {
     roomRelay_.SetRoomWindow(&room_);
     roomRelay_.onJoined = [this](const JoinReplyHead&) { roomEntry_.OnJoined(); };
     app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
@@ -44,6 +46,8 @@ CMainFrm::CMainFrm(AppContext& app)
                        [this] { return lobby_.waitCounter(); }};
     lobby_.closeRoomConnection = [this] { app_.roomSocket.Close(); };
     lobby_.showNetLine = [this] { switchNet_.Open(); };
+    lobby_.showPersonalSettings = [this] { personalSetting_.Open(window_, kPageProfile); };
+    lobby_.roomTextLine = [this](int slot, const std::u16string& text) { room_.context().SlotLine(slot, text); };
 }
 
 CMainFrm::~CMainFrm() { Destroy(); }

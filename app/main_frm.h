@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/auto_join_download.h"
+#include "app/personal_setting_host.h"
 #include "lobby/wnd_lobby.h"
 #include "lobby/wnd_switch_net.h"
 #include "platform/window_runtime.h"
@@ -112,6 +113,7 @@ public:
     CRoomEntry& roomEntry() { return roomEntry_; }
     CWndLobby& lobby() { return lobby_; }
     CWndSwitchNet& switchNet() { return switchNet_; }
+    CWndPersonalSetting& personalSetting() { return personalSetting_; }
 
 private:
     void OnCommand(unsigned id);
@@ -142,6 +144,8 @@ private:
     CRoomEntry roomEntry_;
     CWndLobby lobby_;
     CWndSwitchNet switchNet_;
+    PersonalSettingHost personalHost_;
+    CWndPersonalSetting personalSetting_;
 };
 
 }  // namespace zv

@@ -184,11 +184,17 @@ void CWndLobby::OnCommand(unsigned id) {
             if (showNetLine) showNetLine();
             break;
         case ID_LOBBY_SWITCH_NAME: s_.loop.Send(mainFrame_, UM_SWITCH_ACCOUNT); break;
-        case ID_LOBBY_PERSONAL:
-            // Guests get a notice in the room's chat instead; that comes with the room window.
-            if (inRoom_ && user_.level != 0 && showPersonalSettings) showPersonalSettings();
-            break;
+        case ID_LOBBY_PERSONAL: OnPersonalSettings(); break;
         default: break;
+    }
+}
+
+void CWndLobby::OnPersonalSettings() {
+    if (!inRoom_) return;
+    if (user_.level != 0) {
+        if (showPersonalSettings) showPersonalSettings();
+    } else if (roomTextLine) {
+        roomTextLine(kGuestNoticeSlot, u" 对不起, 游客不能使用个人设置功能. 赶紧去注册一个会员吧! ");
     }
 }
 

@@ -75,6 +75,7 @@ public:
     static constexpr unsigned kWaitMs = 5000;
     static constexpr unsigned kShowViewTimer = 1027;
     static constexpr unsigned kShowViewMs = 1000;
+    static constexpr int kGuestNoticeSlot = 9;  // the text slot of the guest's personal-settings notice
 
     struct Services {
         MessageLoop& loop;
@@ -97,6 +98,8 @@ public:
     std::function<void()> showLogout;
     std::function<void()> showNetLine;
     std::function<void()> showPersonalSettings;
+    // A line of text slot `slot` into the joined room's public chat.
+    std::function<void(int slot, const std::u16string& text)> roomTextLine;
     std::function<void()> closeRoomConnection;
 
     // After every login: labels, the own head picture, the room list.
@@ -128,6 +131,8 @@ public:
 
 private:
     void OnCommand(unsigned id);
+    // "个人设置": the window for a member, a notice in the room's chat for a guest.
+    void OnPersonalSettings();
     void ShowRoomList();
     void EnterRoom(const RoomEntryRequest& request);
     bool HideAllowed() const;

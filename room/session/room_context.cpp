@@ -12,7 +12,11 @@ RoomContext::RoomContext(const RoomEnv& environment)
 
 std::u16string RoomContext::Folder() const { return Utf8ToWide(env.config.programDirectory.generic_string()); }
 
-void RoomContext::SystemLine(const std::u16string& text) { AppendPublic(env.texts.Format(8, {Folder(), EscapeChatText(text)})); }
+void RoomContext::SystemLine(const std::u16string& text) { SlotLine(8, text); }
+
+void RoomContext::SlotLine(int slot, const std::u16string& text) {
+    AppendPublic(env.texts.Format(slot, {Folder(), EscapeChatText(text)}));
+}
 
 void RoomContext::AppendPublic(const std::u16string& html) {
     if (!html.empty()) lines.Append({2, kPublicView, html});

@@ -61,8 +61,9 @@ enum RemovedReason : int { kRemovedQuietly = -1, kRemovedNetwork = 0, kRemovedKi
 struct RoomContext {
     explicit RoomContext(const RoomEnv& environment);
 
-    // A system line (text slot 8) and any line for the public view.
+    // A system line (text slot 8), a line of any text slot, and any line for the public view.
     void SystemLine(const std::u16string& text);
+    void SlotLine(int slot, const std::u16string& text);
     void AppendPublic(const std::u16string& html);
     EntryLineContext LineContext() const;
     std::u16string Folder() const;
