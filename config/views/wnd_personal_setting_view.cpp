@@ -169,7 +169,11 @@ void CWndPersonalSettingView::DrawFocusRing(QPainter& p) const {
     p.restore();
 }
 
-CWndPersonalSettingView::~CWndPersonalSettingView() { logic_.SetView(nullptr); }
+CWndPersonalSettingView::~CWndPersonalSettingView() {
+    logic_.SetView(nullptr);
+    // Hiding an active window repolishes its children: do it while their style still exists.
+    hide();
+}
 
 LayoutRect CWndPersonalSettingView::Place(int key, int index) const {
     LayoutRect r;
