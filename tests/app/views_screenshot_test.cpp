@@ -20,6 +20,7 @@
 #include "app/views/message_box_view.h"
 #include "app/wnd_logout.h"
 #include "app_fixture.h"
+#include "config/views/wnd_personal_setting_view.h"
 
 namespace zv::testing {
 namespace {
@@ -111,6 +112,23 @@ TEST_F(Screens, MainFrameLogoutAndAbout) {
     loop.Send(app->mainFrm->Window(), WM_COMMAND, ID_TRAY_ABOUT, 0);
     ASSERT_TRUE(frameView.aboutBox().isVisible());
     Save(frameView.aboutBox(), "about_box");
+}
+
+TEST_F(Screens, PersonalSettingsFromTheLobby) {
+    LoginView loginView(login(), loop, skin, QString::fromStdU16String(app->config.clientname));
+    MainFrameView frameView(*app, skin, loginView);
+    CWndPersonalSettingView settingsView(loop, app->mainFrm->personalSetting(), skin, &frameView);
+    Start();
+    TypeAccount(u"10001", u"pw");
+    Command(IDC_LOGIN_LOGIN);
+    const std::uint8_t version[4] = {0, 0, 1, 20};
+    ReplyOk(10001, 1, version);
+    app->currentUser.nickname = ToCodePage(u"星河漫步");
+    app->currentUser.signature = ToCodePage(u"今晚八点见");
+    app->mainFrm->lobby().SetInRoom(true);
+    loop.Send(app->mainFrm->lobby().Window(), WM_COMMAND, ID_LOBBY_PERSONAL, 0);
+    ASSERT_TRUE(settingsView.isVisible());
+    Save(settingsView, "personal_settings_from_lobby");
 }
 
 TEST_F(Screens, MessageBoxesAreSkinnedCentredAndAnswerKeys) {
