@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <cstring>
 
+#include "tests/support/screenshot.h"
 #include "app/login_svr_client_handler.h"
 #include "platform/code_page.h"
 
@@ -27,19 +28,6 @@ namespace {
 
 std::filesystem::path ProgramDir() { return std::getenv("ZV_PROGRAM_DIR"); }
 
-QString ShotPath(const char* name) {
-    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    return dir + "/" + name + ".png";
-}
-
-void Save(QWidget& widget, const char* name) {
-    QApplication::processEvents();
-    const QPixmap shot = widget.grab();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(ShotPath(name)));
-}
-
 struct Screens : AppFixture {
     SkinResources skin;
     Screens() {
@@ -54,7 +42,7 @@ TEST_F(Screens, LoginWindowStates) {
     SaveAccount(10001, "secret", 1);
     LoginView view(login(), loop, skin, QString::fromStdU16String(app->config.clientname));
     Start();
-    Save(view, "login_idle");
+    SaveScreenshot(view, "login_idle");
 
     // The account list drops down as wide as the drawn field, its rows not cramped.
     auto* accounts = view.findChild<QComboBox*>();
@@ -67,16 +55,16 @@ TEST_F(Screens, LoginWindowStates) {
     EXPECT_EQ(popup->width(), field.Width());
     EXPECT_EQ(popup->x(), view.mapToGlobal(QPoint(field.left, 0)).x());
     EXPECT_GE(accounts->view()->visualRect(accounts->model()->index(0, 0)).height(), 26);
-    Save(*popup, "login_account_list");
+    SaveScreenshot(*popup, "login_account_list");
     accounts->hidePopup();
 
     Command(IDC_LOGIN_LOGIN);
     EXPECT_FALSE(loginState().fieldsShown);
-    Save(view, "login_connecting");
+    SaveScreenshot(view, "login_connecting");
 
     loop.Advance(25500);
     EXPECT_EQ(loginState().status, u"当前状态：网络连接超时, 登录失败");
-    Save(view, "login_failed");
+    SaveScreenshot(view, "login_failed");
 }
 
 TEST_F(Screens, MainFrameLogoutAndAbout) {
@@ -102,16 +90,16 @@ TEST_F(Screens, MainFrameLogoutAndAbout) {
     loop.RunPending();
     ASSERT_TRUE(frameView.isVisible());
     EXPECT_EQ(frameView.size(), QSize(1024, 736));
-    Save(frameView, "main_frame");
+    SaveScreenshot(frameView, "main_frame");
 
     frameView.logout().Open();
     ASSERT_TRUE(frameView.logoutView().isVisible());
-    Save(frameView.logoutView(), "logout_dialog");
+    SaveScreenshot(frameView.logoutView(), "logout_dialog");
     frameView.logout().Cancel();
 
     loop.Send(app->mainFrm->Window(), WM_COMMAND, ID_TRAY_ABOUT, 0);
     ASSERT_TRUE(frameView.aboutBox().isVisible());
-    Save(frameView.aboutBox(), "about_box");
+    SaveScreenshot(frameView.aboutBox(), "about_box");
 }
 
 TEST_F(Screens, PersonalSettingsFromTheLobby) {
@@ -128,7 +116,7 @@ TEST_F(Screens, PersonalSettingsFromTheLobby) {
     app->mainFrm->lobby().SetInRoom(true);
     loop.Send(app->mainFrm->lobby().Window(), WM_COMMAND, ID_LOBBY_PERSONAL, 0);
     ASSERT_TRUE(settingsView.isVisible());
-    Save(settingsView, "personal_settings_from_lobby");
+    SaveScreenshot(settingsView, "personal_settings_from_lobby");
 }
 
 TEST_F(Screens, MessageBoxesAreSkinnedCentredAndAnswerKeys) {
@@ -152,7 +140,7 @@ TEST_F(Screens, MessageBoxesAreSkinnedCentredAndAnswerKeys) {
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
             EXPECT_LE((box->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
-            Save(*box, c.shot);
+            SaveScreenshot(*box, c.shot);
             QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
             QApplication::sendEvent(box, &key);
         });

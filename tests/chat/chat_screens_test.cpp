@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "tests/support/screenshot.h"
 #include "chat/chat_renderer.h"
 #include "chat/views/auto_reply_view.h"
 #include "chat/views/broadcast_edit_view.h"
@@ -26,15 +27,6 @@ namespace zv {
 namespace {
 
 std::filesystem::path ProgramDir() { return std::getenv("ZV_PROGRAM_DIR"); }
-
-void Save(QWidget& widget, const QString& name) {
-    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    const QPixmap shot = widget.grab();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(dir + "/" + name + ".png"));
-}
 
 struct ChatScreens : ::testing::Test, test::ChatWorld {
     TestLoop loop;
@@ -69,7 +61,7 @@ TEST_F(ChatScreens, InputBarSendsPicturesAsCodes) {
     bar.edit().InsertEmotion(emotions.Find(u"/:04"));
     bar.edit().InsertEmotion(emotions.Find(u"/:21"));
     bar.edit().InsertEmotion(emotions.Find(u"/:21"));
-    Save(bar, "chat_input_bar");
+    testing::SaveScreenshot(bar, "chat_input_bar");
 
     bar.OnButton(ChatInputView::kSend);
     ASSERT_EQ(room.sent.size(), 1u);
@@ -92,8 +84,8 @@ TEST_F(ChatScreens, EmotionPickerWithItsHint) {
                      Qt::NoModifier);
     QApplication::sendEvent(&picker, &move);
     EXPECT_TRUE(picker.hint().isVisible());
-    Save(picker, "chat_emotion_picker");
-    Save(picker.hint(), "chat_emotion_hint");
+    testing::SaveScreenshot(picker, "chat_emotion_picker");
+    testing::SaveScreenshot(picker.hint(), "chat_emotion_hint");
     int picked = -1;
     picker.onPick = [&](int i) { picked = i; };
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(6 + 15, 28 + 6 + 15), QPointF(), Qt::LeftButton, Qt::LeftButton,
@@ -102,7 +94,7 @@ TEST_F(ChatScreens, EmotionPickerWithItsHint) {
     EXPECT_EQ(picked, 0);
     picker.pages().SelectGroup(1);
     picker.Popup(QPoint(300, 400));
-    Save(picker, "chat_emotion_picker_group2");
+    testing::SaveScreenshot(picker, "chat_emotion_picker_group2");
 }
 
 TEST_F(ChatScreens, BroadcastEditorAndDialogs) {
@@ -115,11 +107,11 @@ TEST_F(ChatScreens, BroadcastEditorAndDialogs) {
     editor.edit().insertPlainText(QStringLiteral("今晚八点，星光大道歌会准时开始，欢迎大家来捧场！"));
     editor.edit().InsertEmotion(emotions.Find(u"/:31"));
     editor.show();
-    Save(editor, "chat_broadcast_editor");
+    testing::SaveScreenshot(editor, "chat_broadcast_editor");
 
     ChatFontDialog font(env.chatFont, nullptr);
     font.show();
-    Save(font, "chat_font_dialog");
+    testing::SaveScreenshot(font, "chat_font_dialog");
     EXPECT_LE(font.Font().heightTwips, 320);
 
     env.autoReplyText = u"我现在有事不在，稍后回复你~";
@@ -127,7 +119,7 @@ TEST_F(ChatScreens, BroadcastEditorAndDialogs) {
     CWndAutoReply autoReply(env, nullptr);
     AutoReplyView replyView(autoReply, nullptr);
     replyView.show();
-    Save(replyView, "chat_auto_reply");
+    testing::SaveScreenshot(replyView, "chat_auto_reply");
     replyView.welcomeEdit().setPlainText(QString(250, QChar(u'欢')));
     replyView.accept();
     EXPECT_EQ(env.welcomeText.size(), 200u);

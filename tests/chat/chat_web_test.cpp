@@ -13,6 +13,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include "tests/support/screenshot.h"
 #include "chat/chat_dispatch.h"
 #include "chat/chat_renderer.h"
 #include "chat/chat_sender.h"
@@ -235,9 +236,7 @@ TEST_F(ChatWeb, BusyRoomScreenshot) {
     DispatchChat(*context, room, *renderer, *sender, speaker);
     ASSERT_EQ(sender->SendChat(ChatKind::Normal, false, 20003, ToCodePage(u"谢谢小鱼儿/:14")), kChatSent);
     Settle(2000);  // the dice settle
-    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    ASSERT_TRUE(frame.grab().save(dir + "/chat_busy_room.png"));
+    ASSERT_TRUE(frame.grab().save(testing::ScreenshotPath("chat_busy_room")));
 }
 
 TEST_F(ChatWeb, OwnLinksArriveAsWritten) {
@@ -268,9 +267,7 @@ TEST_F(ChatWeb, SealWindowPicksASeal) {
     window.show();
     ASSERT_TRUE(Spin([&] { return loaded; }));
     Settle(300);
-    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    ASSERT_TRUE(window.grab().save(dir + "/chat_seal_window.png"));
+    ASSERT_TRUE(window.grab().save(testing::ScreenshotPath("chat_seal_window")));
     window.view().page()->runJavaScript(QStringLiteral("document.querySelectorAll('a.seal')[1].click()"),
                                         QWebEngineScript::ApplicationWorld);
     ASSERT_TRUE(Spin([&] { return picked != 0; }));

@@ -9,6 +9,7 @@
 #include <QWebEngineView>
 #include <cstring>
 
+#include "tests/support/screenshot.h"
 #include "app/views/skin_host.h"
 #include "lobby/views/head_uploader_view.h"
 #include "lobby/views/html_view.h"
@@ -24,13 +25,6 @@ namespace zv::testing {
 namespace {
 
 std::filesystem::path ProgramDir() { return std::getenv("ZV_PROGRAM_DIR"); }
-
-void Save(QWidget& widget, const char* name) {
-    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    ASSERT_TRUE(widget.grab().save(dir + "/" + name + ".png"));
-}
 
 // Runs the Qt loop and the window logic's loop until `done` holds (at most 20 s).
 bool Spin(TestLoop& loop, const std::function<bool()>& done, int ms = 20000) {
@@ -109,7 +103,7 @@ TEST_F(Web, RoomLinksOfTheSiteReachTheMainFrame) {
     // The site greets the account: the query carried its number and password.
     EXPECT_TRUE(Eval(loop, *view->webView().page(), "document.body.innerText").toString().contains("欢迎您，星河漫步"));
     ASSERT_TRUE(Spin(loop, [&] { return lobby().State().headImage.width() == 100; })) << "the account's own picture";
-    Save(*view, "lobby_account");
+    SaveScreenshot(*view, "lobby_account");
 
     Click(*view, "a[href^=\"tryroom://1003;\"]");
     ASSERT_TRUE(Spin(loop, [&] { return app->mainFrm->State().roomRequests == 1; }));
@@ -121,7 +115,7 @@ TEST_F(Web, RoomLinksOfTheSiteReachTheMainFrame) {
     EXPECT_EQ(request.servers[1].port, server.roomPort(1));
     EXPECT_TRUE(lobby().State().waitVisible);
     view->Refresh();
-    Save(*view, "lobby_wait");
+    SaveScreenshot(*view, "lobby_wait");
     // The page stayed where it was: the link was the lobby's, not the engine's.
     EXPECT_TRUE(Eval(loop, *view->webView().page(), "location.pathname").toString() == "/roomlist.html");
 }
@@ -130,7 +124,7 @@ TEST_F(Web, GuestsCannotEnterInvisiblyAndNewWindowsNeverOpen) {
     LogIn(90000001, 0, u"游客90000001", "");
     auto view = ShowLobby();
     ASSERT_TRUE(RoomListShown(*view));
-    Save(*view, "lobby_guest");
+    SaveScreenshot(*view, "lobby_guest");
     Click(*view, "a[href^=\"tryhide://\"]");
     ASSERT_TRUE(Spin(loop, [&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown[0].text, u"你无权使用此功能");
@@ -184,7 +178,7 @@ TEST_F(Web, RegistrationHandOverLogsTheNewAccountIn) {
          "document.querySelector('input[name=password]').value='welcome1';"
          "document.querySelector('input[name=password2]').value='welcome1';1");
     Spin(loop, [] { return false; }, 300);  // the typed values paint
-    Save(view, "registration");
+    SaveScreenshot(view, "registration");
     Eval(loop, page, "document.querySelector('form').submit();1");
     // The site's last page hands over "app://<account>:welcome1/"; the login starts with it.
     ASSERT_TRUE(Spin(loop, [&] { return !app->registration.State().visible; }));
@@ -206,12 +200,12 @@ TEST_F(Web, HeadUploadWindow) {
     app->headUploader.OnMouseDown(s.shown.topLeft() + QPoint(90, 40));
     app->headUploader.OnMouseMove(s.shown.topLeft() + QPoint(270, 240));
     app->headUploader.OnMouseUp();
-    Save(view, "head_uploader");
+    SaveScreenshot(view, "head_uploader");
     app->pictures.SetOwnUserId(10002);
     ASSERT_TRUE(app->pictures.Start());
     app->headUploader.Upload();
     loop.Send(app->headUploader.Window(), UM_HEAD_UPLOAD_PROGRESS, 4087, 8000);
-    Save(view, "head_uploader_progress");
+    SaveScreenshot(view, "head_uploader_progress");
     ASSERT_TRUE(Spin(loop, [&] { return !s.visible; }));
     EXPECT_EQ(dialogs.shown.back().text, u"头像上传完成");
 }
@@ -221,7 +215,7 @@ TEST_F(Web, NetworkLineDialog) {
     SwitchNetView view(app->mainFrm->switchNet(), loop, skin, nullptr);
     app->mainFrm->switchNet().Open();
     app->mainFrm->switchNet().Choose(2);
-    Save(view, "network_line");
+    SaveScreenshot(view, "network_line");
     EXPECT_TRUE(view.isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWebEngineScript>
 
+#include "tests/support/screenshot.h"
 #include "chat/views/chat_edit_ctrl.h"
 #include "chat/views/chat_input_view.h"
 #include "chat/web/chat_web_view.h"
@@ -22,12 +23,6 @@
 
 namespace zv::testing {
 namespace {
-
-QString ShotPath(const QString& name) {
-    const QString dir = QString::fromLocal8Bit(std::getenv("ZV_BINARY_DIR")) + "/screenshots";
-    QDir().mkpath(dir);
-    return dir + "/" + name + ".png";
-}
 
 bool Spin(const std::function<bool()>& done, int ms = 15000) {
     QElapsedTimer timer;
@@ -60,9 +55,7 @@ void Save(QWidget& widget, const QString& name) {
     QElapsedTimer settle;  // web views repaint a resize on their own time
     settle.start();
     Spin([&] { return settle.elapsed() > 400; });
-    const QPixmap shot = widget.grab();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(ShotPath(name)));
+    SaveScreenshot(widget, name);
 }
 
 struct RoomScreens : RoomFixture {
