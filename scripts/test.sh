@@ -13,5 +13,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QTWEBENGINE_DISABLE_SANDBOX=1
+source "$root/scripts/sound_server.sh"
+trap zv_stop_sound_server EXIT
+zv_start_sound_server
 cd "$build"
 ctest -j2 --output-on-failure "$@"
