@@ -47,6 +47,12 @@ CMainFrm::CMainFrm(AppContext& app)
     lobby_.closeRoomConnection = [this] { app_.roomSocket.Close(); };
     lobby_.showNetLine = [this] { switchNet_.Open(); };
     lobby_.showPersonalSettings = [this] { personalSetting_.Open(window_, kPageProfile); };
+    room_.bank().onBalances = [this](const OwnBalances& b) {
+        app_.currentUser.coins = b.coins;
+        app_.currentUser.bankBalance = b.bankBalance;
+        app_.currentUser.points = b.points;
+        Changed();
+    };
     lobby_.roomTextLine = [this](int slot, const std::u16string& text) { room_.context().SlotLine(slot, text); };
 }
 

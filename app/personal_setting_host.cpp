@@ -60,4 +60,13 @@ void PersonalSettingHost::OpenHeadUpload(const std::filesystem::path& picture) {
     if (!image.isNull()) app_.headUploader.Open(image);
 }
 
+bool PersonalSettingHost::ValidateBankPages() { return room_.bank().passwordPage().Validate(); }
+
+void PersonalSettingHost::ApplyBankPages() { room_.bank().passwordPage().Apply(); }
+
+void PersonalSettingHost::ResetBankPages() {
+    room_.bank().passwordPage().Reset();
+    room_.bank().deposit().Reset();
+}
+
 }  // namespace zv

@@ -25,6 +25,10 @@ public:
     bool SetStartWithSystem(bool on) override;
     // An unreadable file opens nothing.
     void OpenHeadUpload(const std::filesystem::path& picture) override;
+    // The bank pages belong to the room's bank.
+    bool ValidateBankPages() override;
+    void ApplyBankPages() override;
+    void ResetBankPages() override;
 
 private:
     AppContext& app_;

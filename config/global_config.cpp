@@ -96,6 +96,7 @@ const std::map<std::string_view, Setter>& Keys() {
         {"shineleveimg", Flag(&G::shineleveimg)},
         {"xialaba", Number(&G::xialaba)},
         {"duihuan", Number(&G::duihuan)},
+        {"bankdefaultpwd", Wide(&G::bankdefaultpwd)},
     };
     return keys;
 }

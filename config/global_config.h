@@ -32,6 +32,7 @@ struct GlobalConfig {
     bool shineleveimg = true;
     int xialaba = 2000;
     int duihuan = 90;
+    std::u16string bankdefaultpwd = u"480957";  // the bank password new accounts start with, shown as a hint
 
     std::vector<PictureServer> pictureServers;
     ServerTable loginServers{};

@@ -79,6 +79,7 @@ void CWndPersonalSetting::Fill() {
     password = PasswordPage{};
     password.enabled = !host_.IsGuestLogin();
     host_.FillVideoPage();
+    host_.ResetBankPages();
 }
 
 LResult CWndPersonalSetting::OnMessage(unsigned msg, WParam wParam, LParam /*lParam*/) {
@@ -152,6 +153,7 @@ void CWndPersonalSetting::OnOk() {
 void CWndPersonalSetting::Close() {
     visible_ = false;
     password = PasswordPage{};  // typed passwords do not outlive the window
+    host_.ResetBankPages();
     if (view_) view_->ShowWindow(false);
 }
 

@@ -79,6 +79,8 @@ public:
     virtual void ApplyVideoPage() {}
     virtual bool ValidateBankPages() { return true; }
     virtual void ApplyBankPages() {}
+    // Each opening and closing empties the bank pages' fields.
+    virtual void ResetBankPages() {}
 
 protected:
     ~IPersonalSettingHost() = default;

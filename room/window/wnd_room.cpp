@@ -8,7 +8,7 @@
 namespace zv {
 
 CWndRoom::CWndRoom(const RoomEnv& env)
-    : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_) {
+    : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_) {
     WireUserActions();
 }
 
@@ -29,6 +29,7 @@ void CWndRoom::Destroy() {
 void CWndRoom::Reset() {
     session_.CloseRoom(true);
     room_.lines.Clear();
+    bank_.Reset();
     room_.state.closing = false;
     room_.state.caption.clear();
     room_.state.roomName.clear();
@@ -69,6 +70,7 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
             break;
         case RW_CHANNEL_SWITCHED: session_.OnChannelSwitched(bytes); break;
         case RW_FAVOURITE: session_.OnFavourite(CopyAt<std::uint32_t>(bytes, 16) != 0); break;
+        case RW_PASSWORD_FAILED: bank_.OnPasswordFailed(); break;
         case RW_DROP_CHANNEL_ROWS: userEvents_.DropChannelRows(); break;
         case RW_ADD_CHANNEL_ROW: userEvents_.AddChannelRow(*reinterpret_cast<const ChannelEntry*>(copy)); break;
         default:
@@ -109,6 +111,10 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
         case RW_CHAT: chat_.OnChat(copy); break;
         case RW_SEAL: chat_.OnSeal(copy); break;
         case RW_MARQUEE: chat_.OnMarquee(copy); break;
+        case RW_BALANCE: bank_.OnBalance(copy); break;
+        case RW_BANK: bank_.OnBank(copy); break;
+        case RW_PASSWORD_CHANGED: bank_.OnPasswordChanged(copy); break;
+        case RW_GIFT: bank_.OnGift(copy); break;
         default: break;  // the media, gift and management parts take the rest
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "gift/bank/room_bank.h"
 #include "room/room_window_port.h"
 #include "room/session/room_context.h"
 #include "room/session/room_session.h"
@@ -49,6 +50,7 @@ public:
     RoomSession& session() { return session_; }
     RoomUserEvents& userEvents() { return userEvents_; }
     RoomChat& chat() { return chat_; }
+    CRoomBank& bank() { return bank_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -75,6 +77,7 @@ private:
     RoomUserEvents userEvents_;
     RoomSession session_;
     RoomChat chat_;
+    CRoomBank bank_;
 };
 
 }  // namespace zv
