@@ -5,6 +5,7 @@ import random
 import struct
 
 import accounts as acc
+import room_bank as bank
 import room_wire as rw
 from room_state import (MIC_BITS, MIC_CHARGE, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, MUTE_SECONDS, SEAL_SECONDS,
                         SWITCH_NO_DICE, SWITCH_NO_PUBLIC_MIC, SWITCH_NO_WHISPER, Channel)
@@ -12,7 +13,6 @@ from room_state import (MIC_BITS, MIC_CHARGE, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, M
 log = logging.getLogger("room")
 
 CHAT_DICE = 5
-POINT_VALUE = 10  # coins per exchanged point
 MAX_CHANNELS = 20
 # The room's id lists that list operations change, by list number.
 MEMBER_LISTS = {1: "managers", 2: "temp_managers", 3: "blacklist"}
@@ -317,11 +317,8 @@ def remove_favourite(world, room, user, packet):
 
 @in_room
 def exchange_points(world, room, user, packet):
-    points = argument_of(packet)
     account = user.account
-    if 0 < points <= account.points:
-        account.points -= points
-        account.coins += points * POINT_VALUE
+    bank.logged("points exchange", user.user_id, bank.exchange_points(account, argument_of(packet)))
     user.session.send(rw.balance(user.user_id, account.coins, account.points))
 
 
@@ -329,13 +326,16 @@ def exchange_points(world, room, user, packet):
 def change_password(world, room, user, packet):
     change = rw.decode_change_password(packet)
     account = user.account
+    if change["kind"] == 2:
+        # Bank passwords travel as their digests only.
+        code = bank.logged("bank password change", user.user_id, bank.change_bank_password(
+            account, change["old"].decode("latin-1"), change["new"].decode("latin-1")))
+        user.session.send(rw.password_changed(2, "") if code == bank.OK else rw.event(rw.EV_PASSWORD_FAILED))
+        return
     old, new = change["old"].decode(acc.WIRE_ENCODING, errors="replace"), change["new"]
     if change["kind"] == 1 and old == account.password and new:
         account.password = new.decode(acc.WIRE_ENCODING, errors="replace")
         user.session.send(rw.password_changed(1, account.password))
-    elif change["kind"] == 2 and change["old"].decode("latin-1") == account.bank_digest and len(new) == 32:
-        account.bank_digest = new.decode("latin-1")  # bank passwords travel as their digests only
-        user.session.send(rw.password_changed(2, ""))
     else:
         user.session.send(rw.event(rw.EV_PASSWORD_FAILED))
 
@@ -344,11 +344,8 @@ def change_password(world, room, user, packet):
 def bank_operation(world, room, user, packet):
     (amount,) = struct.unpack_from("<i", packet, 20)
     account = user.account
-    if rw.wire.field_text(packet[24:58]).decode("latin-1") == account.bank_digest:
-        # Positive amounts go into the bank, negative ones come out.
-        if 0 < amount <= account.coins or (amount < 0 and -amount <= account.bank_balance):
-            account.coins -= amount
-            account.bank_balance += amount
+    digest = rw.wire.field_text(packet[24:58]).decode("latin-1")
+    bank.logged("bank operation", user.user_id, bank.bank_operation(account, digest, amount))
     user.session.send(rw.bank(user.user_id, account.bank_balance, account.coins))
 
 

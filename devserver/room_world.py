@@ -5,6 +5,7 @@ import logging
 import time
 
 import accounts as acc
+import room_bank as bank
 import room_wire as rw
 from room_state import (MIC_BITS, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, SPECIAL_LEVEL, SWITCH_AUTO_QUEUE,
                         KICK_SECONDS, RoomUser, load_rooms)
@@ -186,11 +187,10 @@ class RoomWorld:
         target = room.users.get(target_id)
         account = sender.account
         if gift_id == CHEQUE_GIFT:
-            amount = count * self.gift_prices.cheque_unit
             receiver = self.accounts.get(target_id) or (target.account if target else None)
-            if receiver is None or not self.charge(account, amount):
+            code = bank.write_cheque(account, receiver, count, self.gift_prices.cheque_unit)
+            if bank.logged("cheque", sender.user_id, code) != bank.OK:
                 return False
-            receiver.coins += amount
         elif not self.charge(account, self.gift_prices.price(gift_id) * count):
             return False
         if target is not None:
