@@ -19,6 +19,7 @@
 #include "app/views/skin_host.h"
 #include "app/wnd_login.h"
 #include "config/views/wnd_personal_setting_view.h"
+#include "gift/bank/views/bank_views.h"
 #include "lobby/views/head_uploader_view.h"
 #include "lobby/views/lobby_view.h"
 #include "lobby/views/reg_new_user_view.h"
@@ -110,7 +111,8 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     new SwitchNetView(mainFrm.switchNet(), loop, skin, &frame);
     new RegNewUserView(app.registration, loop, skin, &login);
     new HeadUploaderView(app.headUploader, loop, skin, &frame);
-    new CWndPersonalSettingView(loop, mainFrm.personalSetting(), skin, &frame);
+    InstallBankViews(mainFrm.room().bank(), *new CWndPersonalSettingView(loop, mainFrm.personalSetting(), skin, &frame),
+                     loop, skin, &frame);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         app.mainFrm->SetWorkArea({area.x(), area.y(), area.width(), area.height()});

@@ -1,0 +1,63 @@
+#include "gift/bank/views/deposit_page.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gift/bank/views/bank_form.h"
+#include "gift/bank/wnd_deposit.h"
+
+namespace zv {
+
+DepositPage::DepositPage(CWndDeposit& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
+    setStyleSheet(BankFormStyle());
+    QVBoxLayout* column = PageColumn(this, QStringLiteral("银行存取款"));
+    balance_ = new QLabel;
+    balance_->setProperty("role", "figure");
+    column->addWidget(balance_);
+    password_ = BoundEdit(&logic_.password, true);
+    amount_ = BoundEdit(&logic_.amount);
+    for (QLineEdit* edit : {password_, amount_}) edit->setFixedWidth(170);
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(12);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(password_);
+    passwordRow->addWidget(NoteLabel(QString::fromStdU16String(logic_.DefaultPasswordHint())));
+    form->addRow(QStringLiteral("银行密码："), passwordRow);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(amount_);
+    amountRow->addWidget(NoteLabel(QStringLiteral("(一次性只能输入1亿以下)")));
+    form->addRow(QStringLiteral("存取金额："), amountRow);
+    column->addLayout(form);
+    column->addWidget(NoteLabel(QStringLiteral("输入正数把金币存入银行，输入负数从银行取出金币。")));
+    auto* confirm = new QPushButton(QStringLiteral("存 取"));
+    connect(confirm, &QPushButton::clicked, this, [this] { logic_.Confirm(); });
+    connect(amount_, &QLineEdit::returnPressed, this, [this] { logic_.Confirm(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    logic_.onChanged = [this] { Refresh(); };
+    Refresh();
+}
+
+DepositPage::~DepositPage() { logic_.onChanged = nullptr; }
+
+void DepositPage::showEvent(QShowEvent* event) {
+    Refresh();
+    QWidget::showEvent(event);
+}
+
+void DepositPage::Refresh() {
+    balance_->setText(QString::fromStdU16String(logic_.BalanceText()));
+    ShowField(password_, logic_.password);
+    ShowField(amount_, logic_.amount);
+}
+
+}  // namespace zv

@@ -1,0 +1,199 @@
+// Two clients in a room of the reference servers move real money: deposits and
+// withdrawals between purse and bank, a bank password change, a cheque from one
+// to the other and a points exchange, each balance the server's; the spending
+// detail lists the cheque on both sides, and the next login reports what the
+// room charged. The bank's windows are then shown over that data and saved as
+// screenshots.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include "app/wnd_login.h"
+#include "config/views/wnd_personal_setting_view.h"
+#include "app/views/skin_host.h"
+#include "config/skin/vir_button.h"
+#include "gift/bank/bank_dialog.h"
+#include "gift/bank/views/bank_views.h"
+#include "gift/bank/views/cheque_view.h"
+#include "gift/bank/views/detail_view.h"
+#include "gift/bank/views/point_exchange_view.h"
+#include "tests/room_window/room_client.h"
+#include "tests/room_window/room_parts.h"
+#include "tests/support/screenshot.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr std::uint32_t kRich = 10003, kOther = 10002;
+
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "gift_bank_e2e_test";
+    static char* argv[] = {arg0, nullptr};
+    // Kept to the end: destroying it in the exit handlers crashes inside Qt.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+std::optional<std::u16string> GiftNames(std::uint32_t id) {
+    if (id == 250) return u"支票";
+    return std::nullopt;
+}
+
+struct BankE2E : AppFixture {
+    DevServer server{"normal", "0.0.1.20", {}, R"("room_sim_interval": 0)"};
+
+    // Enters the room and waits until it lists `also` too.
+    void Enter(Client& c, std::uint32_t also) {
+        ASSERT_TRUE(c.ClickRoom(server));
+        ASSERT_TRUE(loop.RunUntil([&] { return c.room().State().joined && c.Lists(also); }));
+    }
+    // Runs until the next balances event of `c` and returns the own record then.
+    const RoomUser& NextBalances(Client& c) {
+        unsigned heard = 0;
+        auto& hook = c.room().bank().onBalances;
+        auto before = hook;
+        hook = [&, before](const OwnBalances& b) {
+            ++heard;
+            before(b);
+        };
+        EXPECT_TRUE(loop.RunUntil([&] { return heard > 0; }));
+        hook = before;
+        return c.room().users().Own();
+    }
+    // Logs in as `id` with the real login window and returns what the login server reported.
+    const CurrentUser& LogIn(const std::u16string& id, const std::u16string& password) {
+        AllServers(server.loginPort());
+        Start();
+        TypeAccount(id, password);
+        Command(IDC_LOGIN_LOGIN);
+        EXPECT_TRUE(loop.RunUntil([&] { return !login().loggingIn(); }, 10000));
+        return app->currentUser;
+    }
+};
+
+TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
+    ASSERT_NE(server.roomPort(0), 0);
+    Client rich(loop, kRich, "fortune888", "金币大亨");
+    Client other(loop, kOther, "summer2026", "夏日微风");
+    Enter(rich, kRich);
+    Enter(other, kRich);
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    CRoomBank& bank = rich.room().bank();
+    const RoomUser& me = rich.room().users().Own();
+    ASSERT_EQ(me.coins, 5000000u);
+    ASSERT_EQ(me.bankBalance, 2000000u);
+
+    // Deposit, withdrawal, and a wrong password that changes nothing.
+    struct Step {
+        const char16_t *password, *amount;
+        std::uint32_t coins, bank;
+    } steps[] = {
+        {u"480957", u"1000000", 4000000, 3000000},
+        {u"480957", u"-500000", 4500000, 2500000},
+        {u"123456", u"100", 4500000, 2500000},
+    };
+    for (const Step& s : steps) {
+        bank.deposit().password = s.password;
+        bank.deposit().amount = s.amount;
+        bank.deposit().Confirm();
+        const RoomUser& own = NextBalances(rich);
+        EXPECT_EQ(own.coins, s.coins);
+        EXPECT_EQ(own.bankBalance, s.bank);
+        EXPECT_EQ(bank.deposit().BalanceText(), u"欢迎使用银行, 您当前的存款 " + BankNumber(s.bank) + u" 金币");
+    }
+    EXPECT_TRUE(rich.dialogs.shown.empty());
+
+    // A new bank password: the old one no longer opens the bank.
+    CWndBankPwdSetting& page = bank.passwordPage();
+    page.FlipSwitch();
+    page.oldPassword = u"480957";
+    page.newPassword = page.confirmPassword = u"银行密码9";
+    ASSERT_TRUE(page.Validate());
+    page.Apply();
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.HasLine(u"修改银行密码成功!"); }));
+    bank.deposit().password = u"480957";
+    bank.deposit().amount = u"-100";
+    bank.deposit().Confirm();
+    EXPECT_EQ(NextBalances(rich).bankBalance, 2500000u);
+    bank.deposit().password = u"银行密码9";
+    bank.deposit().amount = u"-100";
+    bank.deposit().Confirm();
+    EXPECT_EQ(NextBalances(rich).bankBalance, 2499900u);
+
+    // A cheque of 150 ten-thousands to the other, who hears his new purse.
+    bank.OpenCheque(kOther, ToCodePage(u"夏日微风"));
+    bank.cheque().amount = u"150";
+    bank.cheque().Send();
+    EXPECT_FALSE(bank.cheque().visible());
+    ASSERT_TRUE(loop.RunUntil([&] { return other.room().users().Own().coins == 1500800u; }));
+    ASSERT_TRUE(loop.RunUntil([&] { return me.coins == 4500100u - 1500000u; }));
+
+    // Points: 300 of 1000 become coins at the server's rate.
+    bank.OnPointExchangeButton();
+    EXPECT_EQ(bank.pointExchange().points, u"1000");
+    bank.pointExchange().points = u"300";
+    bank.pointExchange().Confirm();
+    EXPECT_EQ(NextBalances(rich).points, 700u);
+    EXPECT_EQ(me.coins, 3000100u + 3000u);
+
+    // The cheque in both spending details.
+    bank.detail().SetGiftNames(GiftNames);
+    other.room().bank().detail().SetGiftNames(GiftNames);
+    bank.OnDetailButton();
+    other.room().bank().OnDetailButton();
+    ASSERT_EQ(bank.detail().Sent().Rows().size(), 1u);
+    EXPECT_EQ(bank.detail().Sent().Rows()[0].party, u"夏日微风(10002)");
+    EXPECT_EQ(bank.detail().Sent().Rows()[0].count, u"150");
+    ASSERT_EQ(other.room().bank().detail().Received().Rows().size(), 1u);
+    EXPECT_EQ(other.room().bank().detail().Received().Rows()[0].party, u"金币大亨(10003)");
+    // The application's user record follows the room.
+    EXPECT_EQ(rich.app->currentUser.coins, me.coins);
+    EXPECT_EQ(rich.app->currentUser.bankBalance, me.bankBalance);
+
+    // The windows over this data.
+    App();
+    QApplication::setFont(UiFont(12));
+    SkinResources skin;
+    LoadSkinFiles(skin, ProgramDir(), "Skin");
+    QWidget owner;
+    owner.resize(1000, 700);
+    auto* settings = new CWndPersonalSettingView(loop, rich.frame().personalSetting(), skin, &owner);
+    const BankViews views = InstallBankViews(bank, *settings, loop, skin, &owner);
+    CWndPersonalSetting& personal = rich.frame().personalSetting();
+    personal.Open(0, kPageBank);
+    bank.deposit().amount = u"50000";
+    bank.deposit().BalanceChanged();
+    SaveScreenshot(*settings, "bank_deposit_page");
+    loop.Send(personal.Window(), UM_VIRBTN_CLICK, kIdPageButtonFirst + kPageBankPassword, 0);
+    page.oldPassword = u"银行密码9";
+    page.newPassword = page.confirmPassword = u"c0ffee";
+    page.FlipSwitch();
+    SaveScreenshot(*settings, "bank_password_page");
+    loop.Send(personal.Window(), UM_VIRBTN_CLICK, kIdSettingCancel, 0);
+    EXPECT_FALSE(page.change) << "closing the settings forgets the typed passwords";
+    EXPECT_TRUE(page.oldPassword.empty());
+    bank.OpenCheque(kOther, ToCodePage(u"夏日微风"));
+    SaveScreenshot(*views.cheque, "bank_cheque");
+    bank.cheque().Close();
+    bank.OnPointExchangeButton();
+    SaveScreenshot(*views.pointExchange, "bank_point_exchange");
+    bank.pointExchange().Close();
+    bank.OnDetailButton();
+    EXPECT_EQ(views.detail->findChildren<QTreeWidget*>().at(1)->topLevelItemCount(), 1);
+    SaveScreenshot(*views.detail, "bank_detail");
+    bank.detail().Close();
+
+    // The next login reports the server's balances.
+    const std::uint32_t coins = me.coins, inBank = me.bankBalance, points = me.points;
+    loop.Send(rich.frame().Window(), UM_LEAVE_ROOM, 0, 0);
+    const CurrentUser& next = LogIn(u"10003", u"fortune888");
+    EXPECT_EQ(next.userId, kRich);
+    EXPECT_EQ(next.coins, coins);
+    EXPECT_EQ(next.bankBalance, inBank);
+    EXPECT_EQ(next.points, points);
+}
+
+}  // namespace
+}  // namespace zv::testing
