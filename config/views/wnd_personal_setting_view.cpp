@@ -20,6 +20,7 @@
 #include "config/skin/skin_draw.h"
 #include "config/user/vest_colour_table.h"
 #include "config/views/key_target.h"
+#include "config/views/settings_page.h"
 #include "config/views/skin_style.h"
 #include "config/views/window_placement.h"
 
@@ -47,20 +48,6 @@ QIcon Swatch(std::uint32_t value) {
     p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
     return QIcon(pixmap);
 }
-
-// The vest colour list draws its own arrow: the skin's style sheet leaves none.
-class ArrowCombo final : public QComboBox {
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QComboBox::paintEvent(e);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(isEnabled() ? QColor(0x6B, 0x7A, 0x8C) : QColor(0xB8, 0xC2, 0xD0), 1.6, Qt::SolidLine,
-                      Qt::RoundCap, Qt::RoundJoin));
-        const QPointF tip(width() - 11.5, height() / 2.0 + 2.5);
-        p.drawPolyline(QPolygonF({tip + QPointF(-4, -4), tip, tip + QPointF(4, -4)}));
-    }
-};
 
 // A page body laid out as a column, indented a little under the heading.
 QVBoxLayout* BodyColumn(QWidget* body) {
@@ -214,27 +201,9 @@ void CWndPersonalSettingView::AddButtons() {
     }
 }
 
-QWidget* CWndPersonalSettingView::PageFrame(const QString& heading, QWidget*& body) {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 18, 28, 12);
-    column->setSpacing(12);
-    auto* title = new QLabel(heading);
-    title->setProperty("role", "heading");
-    column->addWidget(title);
-    auto* rule = new QFrame;
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E8EEF7;"));
-    column->addWidget(rule);
-    body = new QWidget;
-    column->addWidget(body);
-    column->addStretch(1);
-    return page;
-}
-
 QWidget* CWndPersonalSettingView::LaterPage(int page) {
     QWidget* body = nullptr;
-    QWidget* frame = PageFrame(Q(CWndPersonalSetting::kPageCaptions[static_cast<std::size_t>(page)]), body);
+    QWidget* frame = SettingsPageFrame(Q(CWndPersonalSetting::kPageCaptions[static_cast<std::size_t>(page)]), body);
     auto* note = new QLabel(QStringLiteral("该功能即将开放，敬请期待。"));
     note->setProperty("role", "note");
     BodyColumn(body)->addWidget(note);
@@ -243,7 +212,7 @@ QWidget* CWndPersonalSettingView::LaterPage(int page) {
 
 QWidget* CWndPersonalSettingView::ProfilePage() {
     QWidget* body = nullptr;
-    QWidget* page = PageFrame(QStringLiteral("个人资料"), body);
+    QWidget* page = SettingsPageFrame(QStringLiteral("个人资料"), body);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(24);
@@ -311,7 +280,7 @@ QWidget* CWndPersonalSettingView::ProfilePage() {
 
 QWidget* CWndPersonalSettingView::SystemPage() {
     QWidget* body = nullptr;
-    QWidget* page = PageFrame(QStringLiteral("启动和登录"), body);
+    QWidget* page = SettingsPageFrame(QStringLiteral("启动和登录"), body);
     auto* column = BodyColumn(body);
     autorun_ = new QCheckBox(QStringLiteral("开机时自动启动客户端"));
     autoLogin_ = new QCheckBox(QStringLiteral("启动客户端时自动登录"));
@@ -324,7 +293,7 @@ QWidget* CWndPersonalSettingView::SystemPage() {
 
 QWidget* CWndPersonalSettingView::RoomPage() {
     QWidget* body = nullptr;
-    QWidget* page = PageFrame(QStringLiteral("房间显示"), body);
+    QWidget* page = SettingsPageFrame(QStringLiteral("房间显示"), body);
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(4, 0, 0, 0);
     grid->setHorizontalSpacing(24);
@@ -343,7 +312,7 @@ QWidget* CWndPersonalSettingView::RoomPage() {
 
 QWidget* CWndPersonalSettingView::PasswordPage() {
     QWidget* body = nullptr;
-    QWidget* page = PageFrame(QStringLiteral("登录密码"), body);
+    QWidget* page = SettingsPageFrame(QStringLiteral("登录密码"), body);
     auto* column = BodyColumn(body);
     passwordSwitch_ = new QCheckBox(QStringLiteral("修改个人密码"));
     column->addWidget(passwordSwitch_);
@@ -378,6 +347,8 @@ void CWndPersonalSettingView::SetExternalPage(int page, QWidget* content) {
     pages_->removeWidget(pageWidgets_[static_cast<std::size_t>(page)]);
     delete pageWidgets_[static_cast<std::size_t>(page)];
     pageWidgets_[static_cast<std::size_t>(page)] = content;
+    content->setStyle(style_.get());
+    for (QWidget* child : content->findChildren<QWidget*>()) child->setStyle(style_.get());
     pages_->insertWidget(page, content);
 }
 

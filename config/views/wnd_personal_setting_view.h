@@ -58,7 +58,6 @@ private:
     QWidget* SystemPage();
     QWidget* RoomPage();
     QWidget* PasswordPage();
-    QWidget* PageFrame(const QString& heading, QWidget*& body);
     // A page whose content comes with a later window says so.
     QWidget* LaterPage(int page);
 

@@ -95,29 +95,40 @@ bool CUserVideoWindows::SwitchSound(CWndUserVideo& window, bool on) {
     return !switches_->SetUserSilenced(window.ShownUserId(), !on);
 }
 
-void CUserVideoWindows::StopWatchingPrivate(CWndUserVideo& window) {
-    if (hooks.stopWatchingPrivate) hooks.stopWatchingPrivate(window.ShownUserId());
+namespace {
+
+template <class Hook, class... Args>
+void Call(const Hook& hook, Args... args) {
+    if (hook) hook(args...);
 }
 
-void CUserVideoWindows::RequestPublicMic(int position) {
-    if (hooks.requestPublicMic) hooks.requestPublicMic(position);
-}
+}  // namespace
 
-void CUserVideoWindows::SendColourBar(std::uint32_t userId, int colour) {
-    if (hooks.sendColourBar) hooks.sendColourBar(userId, colour);
-}
+void CUserVideoWindows::StopWatchingPrivate(CWndUserVideo& window) { Call(hooks.stopWatchingPrivate, window.ShownUserId()); }
+
+void CUserVideoWindows::RequestPublicMic(int position) { Call(hooks.requestPublicMic, position); }
+
+void CUserVideoWindows::SendColourBar(std::uint32_t userId, int colour) { Call(hooks.sendColourBar, userId, colour); }
 
 void CUserVideoWindows::SelectUser(std::uint32_t userId) {
-    if (hooks.selectUser) hooks.selectUser(userId);
+    Call(hooks.chatTarget, userId);
+    Call(hooks.giftTarget, userId);
+    Call(hooks.locate, userId);
 }
 
 void CUserVideoWindows::UserMenu(VideoUserMenu item, std::uint32_t userId) {
-    if (hooks.userMenu) hooks.userMenu(item, userId);
+    switch (item) {
+        case VideoUserMenu::kSeal: Call(hooks.stampSeal, userId); break;
+        case VideoUserMenu::kTakeOffMic: Call(hooks.takeOffMic, userId); break;
+        case VideoUserMenu::kUserInfo: Call(hooks.showUserInfo, userId); break;
+        case VideoUserMenu::kChatTarget: Call(hooks.chatTarget, userId); break;
+        case VideoUserMenu::kGiftTarget: Call(hooks.giftTarget, userId); break;
+        case VideoUserMenu::kLocate: Call(hooks.locate, userId); break;
+        default: break;  // the copies are the window's own
+    }
 }
 
-void CUserVideoWindows::CopyText(const std::u16string& text) {
-    if (hooks.copyText) hooks.copyText(text);
-}
+void CUserVideoWindows::CopyText(const std::u16string& text) { Call(hooks.copyText, text); }
 
 void CUserVideoWindows::SnapshotTaken(const std::filesystem::path& folder, const std::filesystem::path& file) {
     snapHint_.Open(folder, file);

@@ -21,16 +21,23 @@
 
 namespace zv {
 
-// The room operations the windows start; a missing hook does nothing.
+// The room operations the windows start, filled by the parts of the room
+// that own them; a missing hook does nothing.
 struct VideoRoomHooks {
     std::function<std::uint32_t()> ownId;
     std::function<std::filesystem::path()> programDirectory;
     std::function<std::optional<VideoUser>(std::uint32_t userId)> findUser;
-    std::function<void(std::uint32_t userId)> stopWatchingPrivate;
+    // Microphones.
     std::function<void(int position)> requestPublicMic;
+    std::function<void(std::uint32_t userId)> stopWatchingPrivate;
+    std::function<void(std::uint32_t userId)> takeOffMic;
+    // Chat, gifts, seals and the user list.
     std::function<void(std::uint32_t userId, int colour)> sendColourBar;
-    std::function<void(std::uint32_t userId)> selectUser;
-    std::function<void(VideoUserMenu item, std::uint32_t userId)> userMenu;
+    std::function<void(std::uint32_t userId)> chatTarget;
+    std::function<void(std::uint32_t userId)> giftTarget;
+    std::function<void(std::uint32_t userId)> stampSeal;
+    std::function<void(std::uint32_t userId)> showUserInfo;
+    std::function<void(std::uint32_t userId)> locate;
     std::function<void(const std::u16string& text)> copyText;
 };
 

@@ -34,10 +34,11 @@ public:
     ChatPaneViews& views() { return views_; }
     CWndChatInput& input() { return input_; }
     ChatInputView& bar() { return *bar_; }
+    // Makes the user the chat bar's addressee (not the own user).
+    void PickUser(std::uint32_t userId);
 
 private:
     ChatPaneHost PaneHost();
-    void PickUser(std::uint32_t userId);
     void OnNameCommand(unsigned command, std::uint32_t userId);
     void OnCleared();
 

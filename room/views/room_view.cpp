@@ -6,13 +6,13 @@
 #include "app/window_messages.h"
 #include "config/skin/skin_draw.h"
 #include "platform/code_page.h"
+#include "room/views/room_video_pane.h"
 #include "room/views/user_list_view.h"
 
 namespace zv {
 namespace {
 
 constexpr int kPaneHeader = 28;
-constexpr int kVideoSize = 228;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -26,13 +26,17 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     AddCaptionButtons();
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
     chat_ = std::make_unique<RoomChatPane>(room, std::move(chat), skin, this);
+    video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);
     room_.onChanged() = [this] { Refresh(); };
     if (parent) parent->installEventFilter(this);  // the room fills the frame through its resizes
     hide();
     Refresh();
 }
 
-RoomView::~RoomView() { room_.onChanged() = nullptr; }
+RoomView::~RoomView() {
+    room_.onChanged() = nullptr;
+    video_.reset();  // its hooks call into the chat pane
+}
 
 void RoomView::AddCaptionButtons() {
     const SkinResources& skin = host_.skin();
@@ -64,6 +68,7 @@ void RoomView::PlaceChildren() {
         host_.Find(int(id))->SetRect(ToLayoutRect(Pane(int(id))));
     host_.Find(IDC_ROOM_FAVOURITE)->SetText(room_.State().favourite ? u"已收藏" : u"收藏");
     userList_->setGeometry(Pane(kRoomUserListKey));
+    video_->Place(Pane(kRoomVideoKey));
     chat_->Place(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1),
                  Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1), Pane(kRoomInputKey));
 }
@@ -73,6 +78,8 @@ void RoomView::Refresh() {
     if (parentWidget() && geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
     PlaceChildren();
     userList_->Refresh();
+    // The reconnect notice is painted where the video windows sit.
+    video_->Show(s.roomState != kRoomReconnecting);
     setEnabled(s.enabled || !s.visible);
     if (s.visible && !isVisible()) {
         show();
@@ -148,26 +155,9 @@ void RoomView::DrawPaneFrame(QPainter& p, const QRect& r, const QString& title) 
 }
 
 void RoomView::DrawVideoPane(QPainter& p, const QRect& r) const {
-    const SkinResources& skin = host_.skin();
     p.fillRect(r, Qt::white);
-    p.setPen(SkinColour(skin, 3));
+    p.setPen(SkinColour(host_.skin(), 3));
     p.drawRect(r.adjusted(0, 0, -1, -1));
-    // Three public-mic windows spread evenly across the pane.
-    const int gap = std::max(4, (r.width() - 3 * kVideoSize) / 4);
-    const int top = r.top() + (r.height() - kVideoSize) / 2;
-    for (int i = 0; i < 3; ++i) {
-        const QRect w(r.left() + gap + i * (kVideoSize + gap), top, kVideoSize, kVideoSize);
-        if (const CResImg* title = skin.images.ById(3157))
-            DrawThreeSliceStretch(p, *title, QRect(w.left(), w.top(), w.width(), 24), 4, 4);
-        p.setPen(SkinColour(skin, 14));
-        p.setFont(UiFont(12));
-        p.drawText(QRect(w.left() + 8, w.top(), w.width() - 16, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("%1号麦 · 当前麦无人").arg(i + 1));
-        if (const CResImg* none = skin.images.ById(3156))
-            DrawResImg(p, *none, QRect(w.left() + 2, w.top() + 24, w.width() - 4, w.height() - 26));
-        p.setPen(SkinColour(skin, 3));
-        p.drawRect(w.adjusted(0, 0, -1, -1));
-    }
 }
 
 void RoomView::DrawMediaBar(QPainter& p, const QRect& r) const {

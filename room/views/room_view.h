@@ -13,6 +13,7 @@
 
 namespace zv {
 
+class RoomVideoPane;
 class UserListView;
 
 // Layout keys of the room window's parts (rule index = layout style - 1).
@@ -37,6 +38,7 @@ public:
     QRect Pane(int key) const;
     UserListView& userList() { return *userList_; }
     RoomChatPane& chat() { return *chat_; }
+    RoomVideoPane& video() { return *video_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -61,6 +63,7 @@ private:
     SkinHost host_;
     UserListView* userList_ = nullptr;
     std::unique_ptr<RoomChatPane> chat_;
+    std::unique_ptr<RoomVideoPane> video_;
 };
 
 }  // namespace zv

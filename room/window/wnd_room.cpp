@@ -8,8 +8,10 @@
 namespace zv {
 
 CWndRoom::CWndRoom(const RoomEnv& env)
-    : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_) {
+    : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_),
+      video_(env.loop, env.dialogs) {
     WireUserActions();
+    WireVideo();
 }
 
 CWndRoom::~CWndRoom() { Destroy(); }
@@ -30,6 +32,7 @@ void CWndRoom::Reset() {
     session_.CloseRoom(true);
     room_.lines.Clear();
     bank_.Reset();
+    video_.ClearAll();
     room_.state.closing = false;
     room_.state.caption.clear();
     room_.state.roomName.clear();
@@ -128,6 +131,19 @@ void CWndRoom::WireUserActions() {
     list.onSwitchChannel = [this](std::uint32_t channel) { session_.SwitchChannel(channel); };
     list.onQuerySignature = [this](std::uint32_t id) { userEvents_.QuerySignature(id); };
     list.onQueryLocation = [this](std::uint32_t id) { userEvents_.QueryLocation(id); };
+}
+
+void CWndRoom::WireVideo() {
+    VideoRoomHooks& hooks = video_.hooks;
+    hooks.ownId = [this] { return room_.users.Own().userId; };
+    hooks.programDirectory = [this] { return room_.env.config.programDirectory; };
+    hooks.findUser = [this](std::uint32_t id) -> std::optional<VideoUser> {
+        const RoomUser* user = room_.users.Find(id);
+        if (!user) return std::nullopt;
+        return VideoUser{user->userId, user->nicknameWide, user->userFlags};
+    };
+    hooks.showUserInfo = [this](std::uint32_t id) { userEvents_.ShowUserInfo(id); };
+    hooks.locate = [this](std::uint32_t id) { room_.userList.LocateUser(id); };
 }
 
 LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gift/bank/room_bank.h"
+#include "media/video/user_video_windows.h"
 #include "room/room_window_port.h"
 #include "room/session/room_context.h"
 #include "room/session/room_session.h"
@@ -51,6 +52,7 @@ public:
     RoomUserEvents& userEvents() { return userEvents_; }
     RoomChat& chat() { return chat_; }
     CRoomBank& bank() { return bank_; }
+    CUserVideoWindows& video() { return video_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -72,12 +74,14 @@ private:
     void OnCommand(unsigned id);
     void RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t* copy);
     void WireUserActions();
+    void WireVideo();
 
     RoomContext room_;
     RoomUserEvents userEvents_;
     RoomSession session_;
     RoomChat chat_;
     CRoomBank bank_;
+    CUserVideoWindows video_;
 };
 
 }  // namespace zv

@@ -100,8 +100,9 @@ TEST_F(UserVideo, ToolbarActsThroughTheRoom) {
     Click(other, kIdTakeThisMic);   // a held window: nothing
     Click(Window(2), kIdTakeThisMic);
     Click(other, kIdClosePrivate);  // a public window has no such button
-    EXPECT_EQ(calls, (std::vector<std::string>{"colour bar 20002 ok", "colour bar 20002 ok", "select 20002",
-                                               "select 20002", "mic request 3"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"colour bar 20002 ok", "colour bar 20002 ok", "chat target 20002",
+                                               "gift target 20002", "locate 20002", "chat target 20002",
+                                               "gift target 20002", "locate 20002", "mic request 3"}));
 }
 
 TEST_F(UserVideo, MenuOnlyForUsersInTheListAndTakeOffOnlyForHolders) {
@@ -124,7 +125,9 @@ TEST_F(UserVideo, MenuOnlyForUsersInTheListAndTakeOffOnlyForHolders) {
     Click(window, kIdVideoMenu);
     views[0].menuChoice = 7;
     Click(window, kIdVideoMenu);
-    EXPECT_EQ(calls, (std::vector<std::string>{"menu 1 20002", "menu 7 20002"}));
+    views[0].menuChoice = 0;
+    Click(window, kIdVideoMenu);
+    EXPECT_EQ(calls, (std::vector<std::string>{"take off 20002", "locate 20002", "seal 20002"}));
     EXPECT_EQ(copied, (std::vector<std::u16string>{u"小红", u"20002"}));
 
     users.erase(kOtherId);

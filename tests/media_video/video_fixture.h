@@ -88,10 +88,13 @@ protected:
         windows.hooks.sendColourBar = [this](std::uint32_t id, int colour) {
             calls.push_back("colour bar " + std::to_string(id) + (colour >= 0 && colour < 10 ? " ok" : " bad"));
         };
-        windows.hooks.selectUser = [this](std::uint32_t id) { calls.push_back("select " + std::to_string(id)); };
-        windows.hooks.userMenu = [this](VideoUserMenu item, std::uint32_t id) {
-            calls.push_back("menu " + std::to_string(int(item)) + " " + std::to_string(id));
-        };
+        for (auto [hook, name] : {std::pair{&windows.hooks.chatTarget, "chat target "},
+                                  std::pair{&windows.hooks.giftTarget, "gift target "},
+                                  std::pair{&windows.hooks.locate, "locate "},
+                                  std::pair{&windows.hooks.stampSeal, "seal "},
+                                  std::pair{&windows.hooks.takeOffMic, "take off "},
+                                  std::pair{&windows.hooks.showUserInfo, "info "}})
+            *hook = [this, name = std::string(name)](std::uint32_t id) { calls.push_back(name + std::to_string(id)); };
         windows.hooks.copyText = [this](const std::u16string& text) { copied.push_back(text); };
         windows.hooks.stopWatchingPrivate = [this](std::uint32_t id) { calls.push_back("stop private " + std::to_string(id)); };
         users[kOwnId] = {kOwnId, u"自己", 0x01};
