@@ -347,8 +347,6 @@ void CWndPersonalSettingView::SetExternalPage(int page, QWidget* content) {
     pages_->removeWidget(pageWidgets_[static_cast<std::size_t>(page)]);
     delete pageWidgets_[static_cast<std::size_t>(page)];
     pageWidgets_[static_cast<std::size_t>(page)] = content;
-    content->setStyle(style_.get());
-    for (QWidget* child : content->findChildren<QWidget*>()) child->setStyle(style_.get());
     pages_->insertWidget(page, content);
 }
 
