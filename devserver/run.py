@@ -24,6 +24,7 @@ import accounts as acc  # noqa: E402
 from http_site import HttpSite  # noqa: E402
 from lobby_pages import LobbyPages  # noqa: E402
 from login_server import LoginServer, LoginSettings  # noqa: E402
+import media_relay  # noqa: E402
 from picture_server import PictureServer  # noqa: E402
 from room_list import UserCounts, load_rooms  # noqa: E402
 from room_server import RoomService  # noqa: E402
@@ -68,6 +69,13 @@ async def main(config_dir):
     # One account store for both: what a room charges is gone at the next login.
     rooms = RoomService(accounts, config_dir, settings)
     await rooms.start(settings.get("room_ports", [0, 0]))
+    # The media relay listens where the rooms' media server texts point, or on
+    # `media_ports` (0: a free one), and the join replies then name those.
+    rooms_list = list(rooms.world.rooms.values())
+    configured = media_relay.media_ports(rooms_list)
+    relay = media_relay.RelayGroup(float(settings.get("media_drop", 0.0)))
+    await relay.start(settings.get("media_ports", configured))
+    media_relay.renumber_media(rooms_list, configured, relay.ports)
     pictures = PictureServer(picture_folder(settings))
     await pictures.start(settings.get("picture_port", 0))
     listed = load_rooms(config_dir)
@@ -78,7 +86,8 @@ async def main(config_dir):
                             room_servers)
     site.pictures = pictures
     await site.start(settings.get("http_port", 0))
-    ready = {"login": [s.port for s in logins], "http": site.port, "room": rooms.ports, "picture": pictures.port}
+    ready = {"login": [s.port for s in logins], "http": site.port, "room": rooms.ports, "picture": pictures.port,
+             "media": relay.ports}
     print("devserver ready " + json.dumps(ready), flush=True)
 
     stop = asyncio.Event()
