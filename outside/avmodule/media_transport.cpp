@@ -1,0 +1,130 @@
+#include "outside/avmodule/media_transport.h"
+
+#include <sys/socket.h>
+
+#include <chrono>
+
+namespace zv::av {
+
+CMediaTransport::CMediaTransport() {
+    socket_ = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_DATAGRAM, G_SOCKET_PROTOCOL_UDP, nullptr);
+    if (socket_) {
+        GInetAddress* any = g_inet_address_new_any(G_SOCKET_FAMILY_IPV4);
+        GSocketAddress* local = g_inet_socket_address_new(any, 0);
+        g_socket_bind(socket_, local, FALSE, nullptr);
+        g_object_unref(local);
+        g_object_unref(any);
+        // Room for a burst of pictures from several holders.
+        g_socket_set_option(socket_, SOL_SOCKET, SO_RCVBUF, 1 << 20, nullptr);
+    }
+    refresher_ = std::thread([this] { RefreshLoop(); });
+}
+
+CMediaTransport::~CMediaTransport() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    refresher_.join();
+    if (socket_) g_object_unref(socket_);
+}
+
+bool CMediaTransport::SetServer(const std::string& host, int port) {
+    if (!socket_ || port <= 0 || port > 65535) return false;
+    GInetAddress* address = g_inet_address_new_from_string(host.c_str());
+    if (!address) return false;
+    GSocketAddress* remote = g_inet_socket_address_new(address, static_cast<guint16>(port));
+    const bool ok = g_socket_connect(socket_, remote, nullptr, nullptr);
+    g_object_unref(remote);
+    g_object_unref(address);
+    std::lock_guard lock(mutex_);
+    connected_ = ok;
+    if (ok && running_) SendAllLocked();
+    return ok;
+}
+
+void CMediaTransport::SetRunning(bool running) {
+    std::lock_guard lock(mutex_);
+    running_ = running;
+    if (running) SendAllLocked();
+}
+
+void CMediaTransport::Send(const std::uint8_t* data, std::size_t size) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_ || !connected_) return;
+    }
+    // Lost datagrams (relay away, port unreachable) are the jitter buffer's business.
+    g_socket_send(socket_, reinterpret_cast<const gchar*>(data), size, nullptr, nullptr);
+}
+
+void CMediaTransport::SendRequest(relay::Request type, std::uint32_t userId, int payload) {
+    if (!running_ || !connected_) return;
+    const auto request = relay::EncodeRequest(type, userId, payload);
+    g_socket_send(socket_, reinterpret_cast<const gchar*>(request.data()), request.size(), nullptr, nullptr);
+}
+
+void CMediaTransport::SendAllLocked() {
+    SendRequest(relay::Request::KeepAlive, 0, 0);
+    for (const auto& [user, payload] : senders_) SendRequest(relay::Request::RegisterSender, user, payload);
+    for (const auto& [user, payload] : subscriptions_) SendRequest(relay::Request::Subscribe, user, payload);
+}
+
+void CMediaTransport::SetSender(std::uint32_t userId, int payload, bool on) {
+    std::lock_guard lock(mutex_);
+    if (on ? senders_.insert({userId, payload}).second : senders_.erase({userId, payload}) > 0)
+        SendRequest(on ? relay::Request::RegisterSender : relay::Request::UnregisterSender, userId, payload);
+}
+
+void CMediaTransport::SetSubscription(std::uint32_t userId, int payload, bool on) {
+    std::lock_guard lock(mutex_);
+    if (on ? subscriptions_.insert({userId, payload}).second : subscriptions_.erase({userId, payload}) > 0)
+        SendRequest(on ? relay::Request::Subscribe : relay::Request::Unsubscribe, userId, payload);
+}
+
+void CMediaTransport::ClearSenders() {
+    std::lock_guard lock(mutex_);
+    for (const auto& [user, payload] : senders_) SendRequest(relay::Request::UnregisterSender, user, payload);
+    senders_.clear();
+}
+
+void CMediaTransport::ClearSubscriptions() {
+    std::lock_guard lock(mutex_);
+    for (const auto& [user, payload] : subscriptions_) SendRequest(relay::Request::Unsubscribe, user, payload);
+    subscriptions_.clear();
+}
+
+void CMediaTransport::HandleReply(const std::uint8_t* data, std::size_t size) {
+    const auto reply = relay::ParseReply(data, size);
+    if (!reply) return;
+    std::lock_guard lock(mutex_);
+    if (reply->status == relay::Status::Ok) ++acknowledged_;
+    if (reply->type == relay::Request::Stats) relayStats_ = reply->counters;
+}
+
+void CMediaTransport::RequestRelayStats() {
+    std::lock_guard lock(mutex_);
+    relayStats_.reset();
+    SendRequest(relay::Request::Stats, 0, 0);
+}
+
+std::optional<std::array<std::uint32_t, relay::kStatsCount>> CMediaTransport::relayStats() const {
+    std::lock_guard lock(mutex_);
+    return relayStats_;
+}
+
+int CMediaTransport::acknowledged() const {
+    std::lock_guard lock(mutex_);
+    return acknowledged_;
+}
+
+void CMediaTransport::RefreshLoop() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        wake_.wait_for(lock, std::chrono::milliseconds(relay::kRefreshMs));
+        if (!quit_) SendAllLocked();
+    }
+}
+
+}  // namespace zv::av

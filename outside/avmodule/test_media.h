@@ -1,0 +1,18 @@
+#pragma once
+// Stand-ins for machines without camera or sound card, used only when the
+// test media setting is on (TestMediaEnabled): test cameras listed by the
+// device monitor beside the real ones, and a tone in place of the microphone.
+#include <string>
+
+namespace zv::av {
+
+// Names of the test cameras, in the order the provider lists them.
+constexpr const char* kTestCameraNames[] = {"测试摄像头 1", "测试摄像头 2"};
+
+// Registers the in-process device provider of the test cameras.
+void RegisterTestMedia();
+
+// gst-launch description of the test sound source (a steady tone).
+std::string TestSoundSource();
+
+}  // namespace zv::av
