@@ -98,6 +98,18 @@ std::string ToCodePage(std::u16string_view text) {
     return Convert("UTF-16LE", IconvName(ClientCodePage()).c_str(), AsBytes(text), "?", 2);
 }
 
+std::string CodePageCut(std::u16string_view text, std::size_t maxBytes) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00) ? 2 : 1;
+        std::string piece = ToCodePage(text.substr(i, n));
+        if (out.size() + piece.size() > maxBytes) break;
+        out += piece;
+        i += n - 1;
+    }
+    return out;
+}
+
 std::u16string Utf8ToWide(std::string_view utf8) {
     return FromUtf16Bytes(Convert("UTF-8", "UTF-16LE", utf8, kReplacementUtf16, 1));
 }

@@ -12,6 +12,8 @@ void SetClientCodePage(int codePage);
 
 std::u16string ToWide(std::string_view bytes);
 std::string ToCodePage(std::u16string_view text);
+// Code-page bytes of `text`, cut to at most `maxBytes` without splitting a character.
+std::string CodePageCut(std::u16string_view text, std::size_t maxBytes);
 
 std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view text);

@@ -21,20 +21,15 @@ bool VestColourAllowed(std::uint32_t level) {
     return (level & 0x20) != 0 || level == 1552 || level == 1600 || level == 1856 || level == 2112 || level == 2368;
 }
 
-// Code-page bytes of `text`, cut to at most `maxBytes` without splitting a character.
-std::string CodePageCut(std::u16string_view text, std::size_t maxBytes) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] < 0xDC00) ? 2 : 1;
-        std::string piece = ToCodePage(text.substr(i, n));
-        if (out.size() + piece.size() > maxBytes) break;
-        out += piece;
-        i += n - 1;
-    }
-    return out;
-}
-
 }  // namespace
+
+std::u16string UserInfoRequestSentLine(const std::filesystem::path& programDirectory) {
+    // The tip icon is addressed with this platform's separators so the view can load it.
+    const std::u16string folder = Utf8ToWide(programDirectory.generic_string());
+    return u"<CODE><IMG align=absMiddle src=\"" + folder +
+           u"/Skin/room/ts.png\"><FONT face=\"宋体\" color=\"#00FF00\"><FONT color=green>"
+           u"上传用户信息请求已发送，等待服务器回应。</FONT></FONT></CODE><BR>";
+}
 
 const std::array<const char16_t*, 9> CWndPersonalSetting::kRoomBoxCaptions = {
     u"屏蔽公聊信息", u"屏蔽私聊信息", u"屏蔽自动回复", u"屏蔽游客文字", u"屏蔽用户进出房间信息",
@@ -173,11 +168,7 @@ void CWndPersonalSetting::ApplyProfile() {
         return;
     }
     host_.SendUpdateUserInfo(update);
-    // The tip icon is addressed with this platform's separators so the view can load it.
-    const std::u16string folder = Utf8ToWide(programDirectory_.generic_string());
-    host_.AppendPrivateLine(u"<CODE><IMG align=absMiddle src=\"" + folder +
-                            u"/Skin/room/ts.png\"><FONT face=\"宋体\" color=\"#00FF00\"><FONT color=green>"
-                            u"上传用户信息请求已发送，等待服务器回应。</FONT></FONT></CODE><BR>");
+    host_.AppendPrivateLine(UserInfoRequestSentLine(programDirectory_));
 }
 
 void CWndPersonalSetting::ApplySystem() {

@@ -47,6 +47,9 @@ struct UserInfoUpdate {
     std::string signature;  // code page, at most 63 bytes
 };
 
+// The private view's line after a user-information request was sent.
+std::u16string UserInfoRequestSentLine(const std::filesystem::path& programDirectory);
+
 struct PasswordChange {
     std::uint32_t roomId = 0;
     std::uint32_t ownId = 0;

@@ -1,8 +1,16 @@
 #include "outside/audio/alsa_mixer_device.h"
 
 namespace zv::av {
+namespace {
+
+// The library prints its errors to standard error; a missing card is an
+// ordinary outcome here, reported by return values.
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
 
 std::unique_ptr<AlsaMixerDevice> AlsaMixerDevice::Open(const std::string& device) {
+    snd_lib_error_set_handler(Quiet);
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0) return nullptr;
     if (snd_mixer_attach(mixer, device.c_str()) < 0 || snd_mixer_selem_register(mixer, nullptr, nullptr) < 0 ||

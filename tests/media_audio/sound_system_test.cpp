@@ -170,9 +170,3 @@ TEST(SoundSystem, AServerThatGoesAwayFailsEveryCallQuickly) {
 
 }  // namespace
 }  // namespace zv::av
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new zv::testing::SoundServerEnvironment);
-    return RUN_ALL_TESTS();
-}
