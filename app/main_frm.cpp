@@ -54,6 +54,12 @@ CMainFrm::CMainFrm(AppContext& app)
         Changed();
     };
     lobby_.roomTextLine = [this](int slot, const std::u16string& text) { room_.context().SlotLine(slot, text); };
+    MediaBarHooks& bar = room_.mediaBar().hooks();
+    bar.profile = &personalHost_;
+    bar.headImages = &app.headImages;
+    bar.serverIndex = [this] { return roomEntry_.ServerIndex(); };
+    bar.openNetworkLine = [this] { switchNet_.Open(); };
+    bar.openPersonalSettings = [this] { personalSetting_.Open(window_, kPageProfile); };
 }
 
 CMainFrm::~CMainFrm() { Destroy(); }

@@ -44,6 +44,7 @@ bool CWndMediaSetting::Create() {
     OpenMixers();
     audioInputs_ = devices_.inputs();
     if (audioInputs_) audioInputs_->PrepareAudioInputDevList();
+    if (hooks_.headImages) hooks_.headImages->SubscribeImageChanged(window_, UM_HEAD_IMAGE_CHANGED);
     latencyThread_.Start();
     room_.env.loop.SetTimer(window_, kLatencyTimer, kLatencyMs);
     if (micVolume_ || playVolume_) room_.env.loop.SetTimer(window_, kVolumePollTimer, kVolumePollMs);
@@ -193,6 +194,20 @@ void CWndMediaSetting::SendRename(const std::string& nickname) {
     host->AppendPrivateLine(UserInfoRequestSentLine(room_.env.config.programDirectory));
 }
 
+const QImage& CWndMediaSetting::HeadImage() {
+    if (!hooks_.profile || !hooks_.headImages) return headImage_;
+    const OwnProfile own = hooks_.profile->Profile();
+    if (own.userId != ownHead_.userId) ownHead_ = HeadImageEntry{own.userId, own.gender, 0};
+    else if (!headStale_) return headImage_;
+    headImage_ = hooks_.headImages->GetLargeHeadImage(ownHead_);
+    headStale_ = false;
+    return headImage_;
+}
+
+std::uint32_t CWndMediaSetting::OwnId() const {
+    return hooks_.profile ? hooks_.profile->Profile().userId : room_.users.Own().userId;
+}
+
 std::u16string CWndMediaSetting::Nickname() const {
     return hooks_.profile ? ToWide(hooks_.profile->Profile().nickname) : room_.users.Own().nicknameWide;
 }
@@ -231,6 +246,7 @@ LResult CWndMediaSetting::OnMessage(unsigned msg, WParam wParam, LParam lParam) 
             break;
         case UM_HEAD_IMAGE_CHANGED:
             if (std::uint32_t(wParam) == OwnId()) {
+                headStale_ = true;
                 ++state_.headChanges;
                 Changed();
             }

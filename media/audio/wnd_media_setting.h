@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "lobby/html_wnd.h"
+#include "net/head_image_store.h"
 #include "media/audio/latency_monitor_thread.h"
 #include "media/session/media_switches.h"
 #include "outside/audio/system_mixer.h"
@@ -75,6 +78,7 @@ struct MediaSettingState {
 // Where the bar's outside calls go; the room window's owner fills them.
 struct MediaBarHooks {
     IPersonalSettingHost* profile = nullptr;  // own profile, rename requests, the private view
+    HeadImageStore* headImages = nullptr;
     media::IMediaSwitches* switches = nullptr;
     std::function<int()> serverIndex;           // the room server table entry in use
     std::function<void()> openNetworkLine;      // with the current netmode
@@ -107,7 +111,9 @@ public:
     bool MicMuted() const { return room_.env.userEnv.micMuted != 0; }
     bool SpeakerMuted() const { return room_.env.userEnv.speakerMuted != 0; }
     std::u16string Nickname() const;
-    std::uint32_t OwnId() const { return room_.users.Own().userId; }
+    // The own head picture (null without a store or a picture).
+    const QImage& HeadImage();
+    std::uint32_t OwnId() const;
     // The page of the small web view; its host.
     const std::u16string& FlashUrl() const { return room_.env.config.flash_url; }
     CHTMLWnd& web() { return web_; }
@@ -146,6 +152,9 @@ private:
     std::optional<av::MixerVolume> micVolume_, playVolume_;
     std::unique_ptr<av::IAudioHelper> audioInputs_;
     std::vector<std::uint8_t> inputActive_;
+    HeadImageEntry ownHead_;
+    QImage headImage_;
+    bool headStale_ = true;  // fetched again when next drawn
     LatencyMonitorThread latencyThread_;
     CHTMLWnd web_;
 };

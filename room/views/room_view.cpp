@@ -5,6 +5,7 @@
 
 #include "app/window_messages.h"
 #include "config/skin/skin_draw.h"
+#include "media/audio/views/media_setting_view.h"
 #include "platform/code_page.h"
 #include "room/views/room_video_pane.h"
 #include "room/views/user_list_view.h"
@@ -27,6 +28,7 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
     chat_ = std::make_unique<RoomChatPane>(room, std::move(chat), skin, this);
     video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);
+    mediaBar_ = new MediaSettingView(room.mediaBar(), room.env().loop, skin, this);
     room_.onChanged() = [this] { Refresh(); };
     if (parent) parent->installEventFilter(this);  // the room fills the frame through its resizes
     hide();
@@ -69,6 +71,7 @@ void RoomView::PlaceChildren() {
     host_.Find(IDC_ROOM_FAVOURITE)->SetText(room_.State().favourite ? u"已收藏" : u"收藏");
     userList_->setGeometry(Pane(kRoomUserListKey));
     video_->Place(Pane(kRoomVideoKey));
+    mediaBar_->setGeometry(Pane(kRoomMediaBarKey));
     chat_->Place(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1),
                  Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1), Pane(kRoomInputKey));
 }
@@ -80,6 +83,7 @@ void RoomView::Refresh() {
     userList_->Refresh();
     // The reconnect notice is painted where the video windows sit.
     video_->Show(s.roomState != kRoomReconnecting);
+    mediaBar_->Refresh();
     setEnabled(s.enabled || !s.visible);
     if (s.visible && !isVisible()) {
         show();
@@ -105,7 +109,6 @@ void RoomView::paintEvent(QPaintEvent*) {
     DrawPaneFrame(p, Pane(kRoomGiftKey), QStringLiteral("礼 物"));
     DrawPaneFrame(p, Pane(kRoomPublicChatKey), QStringLiteral("公 聊"));
     DrawPaneFrame(p, Pane(kRoomPrivateChatKey), QStringLiteral("私 聊"));
-    DrawMediaBar(p, Pane(kRoomMediaBarKey));
     host_.Draw(p);
     if (room_.State().roomState == kRoomReconnecting) DrawReconnectBar(p);
 }
@@ -158,16 +161,6 @@ void RoomView::DrawVideoPane(QPainter& p, const QRect& r) const {
     p.fillRect(r, Qt::white);
     p.setPen(SkinColour(host_.skin(), 3));
     p.drawRect(r.adjusted(0, 0, -1, -1));
-}
-
-void RoomView::DrawMediaBar(QPainter& p, const QRect& r) const {
-    const SkinResources& skin = host_.skin();
-    if (const CResImg* bar = skin.images.ById(3060)) DrawThreeSliceStretch(p, *bar, r, 1, 1);
-    const RoomUser& own = room_.users().Own();
-    p.setPen(SkinColour(skin, 4));
-    p.setFont(UiFont(12, true));
-    p.drawText(QRect(r.left() + 16, r.top(), 300, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("%1(%2)").arg(Q(own.nicknameWide)).arg(own.userId));
 }
 
 void RoomView::mouseMoveEvent(QMouseEvent* e) {

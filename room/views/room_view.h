@@ -13,6 +13,7 @@
 
 namespace zv {
 
+class MediaSettingView;
 class RoomVideoPane;
 class UserListView;
 
@@ -39,6 +40,7 @@ public:
     UserListView& userList() { return *userList_; }
     RoomChatPane& chat() { return *chat_; }
     RoomVideoPane& video() { return *video_; }
+    MediaSettingView& mediaBar() { return *mediaBar_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -57,11 +59,11 @@ private:
     void DrawReconnectBar(QPainter& p);
     void DrawPaneFrame(QPainter& p, const QRect& r, const QString& title) const;
     void DrawVideoPane(QPainter& p, const QRect& r) const;
-    void DrawMediaBar(QPainter& p, const QRect& r) const;
 
     CWndRoom& room_;
     SkinHost host_;
     UserListView* userList_ = nullptr;
+    MediaSettingView* mediaBar_ = nullptr;
     std::unique_ptr<RoomChatPane> chat_;
     std::unique_ptr<RoomVideoPane> video_;
 };

@@ -9,7 +9,7 @@ namespace zv {
 
 CWndRoom::CWndRoom(const RoomEnv& env)
     : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_),
-      video_(env.loop, env.dialogs) {
+      video_(env.loop, env.dialogs), mediaBar_(room_) {
     WireUserActions();
     WireVideo();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gift/bank/room_bank.h"
+#include "media/audio/wnd_media_setting.h"
 #include "media/video/user_video_windows.h"
 #include "room/room_window_port.h"
 #include "room/session/room_context.h"
@@ -53,6 +54,7 @@ public:
     RoomChat& chat() { return chat_; }
     CRoomBank& bank() { return bank_; }
     CUserVideoWindows& video() { return video_; }
+    CWndMediaSetting& mediaBar() { return mediaBar_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -82,6 +84,7 @@ private:
     RoomChat chat_;
     CRoomBank bank_;
     CUserVideoWindows video_;
+    CWndMediaSetting mediaBar_;  // created with its view
 };
 
 }  // namespace zv

@@ -124,6 +124,13 @@ public:
     std::vector<std::u16string> privateLines;
 };
 
+// A device maker that hands over `device` on its first call (nothing after).
+template <typename Base, typename T>
+std::function<std::unique_ptr<Base>()> HandOver(std::unique_ptr<T> device) {
+    auto held = std::make_shared<std::unique_ptr<T>>(std::move(device));
+    return [held] { return std::unique_ptr<Base>(std::move(*held)); };
+}
+
 // The room's state record and what it stands on, tables left empty.
 struct MediaBarParts {
     explicit MediaBarParts(MessageLoop& loop) : socket(loop), handler(loop, socket, join) {

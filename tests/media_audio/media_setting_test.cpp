@@ -28,8 +28,8 @@ protected:
         mixer_ = mixer.get();
         inputs_ = inputs.get();
         MediaBarDevices devices;
-        devices.mixer = [&mixer] { return std::move(mixer); };
-        devices.inputs = [&inputs] { return std::move(inputs); };
+        devices.mixer = testing::HandOver<av::ISystemMixer>(std::move(mixer));
+        devices.inputs = testing::HandOver<av::IAudioHelper>(std::move(inputs));
         devices.probe = [this](const char* host) {
             probed_.push_back(host);
             return latency_;
@@ -274,7 +274,7 @@ TEST_F(MediaBarTest, LatencyRoundsRunWhileInARoomAndFeedTheIndicator) {
 
 TEST_F(MediaBarTest, HeadChangesAndNameRefreshReachTheView) {
     Create();
-    parts_.room->users.Own().userId = 10001;
+    profile_.profile.userId = 10001;
     int changes = 0;
     bar_->onChanged = [&] { ++changes; };
     loop_.Send(bar_->Window(), UM_HEAD_IMAGE_CHANGED, 10002, 0);

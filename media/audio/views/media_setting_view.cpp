@@ -23,6 +23,15 @@ constexpr int kSliderTrack = 20019, kSliderFill = 20020, kSliderThumb = 20021;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
+const char kRenameStyle[] =
+    "QLineEdit { border: 1px solid #4A8DFF; border-radius: 3px; padding: 1px 4px; background: white;"
+    " color: #1F2D3D; selection-background-color: #4A8DFF; selection-color: white; }";
+const char kMenuStyle[] =
+    "QMenu { background: white; border: 1px solid #CCD6E4; border-radius: 4px; padding: 4px 0; }"
+    "QMenu::item { color: #1F2D3D; padding: 6px 22px 6px 28px; }"
+    "QMenu::item:selected { background: #EAF2FF; color: #256BE8; }"
+    "QMenu::indicator { width: 14px; height: 14px; left: 8px; }";
+
 // The indicator's slice: 0 before the first round, then one per latency band.
 int NetSlice(int imageState) {
     switch (imageState) {
@@ -71,6 +80,7 @@ MediaSettingView::MediaSettingView(CWndMediaSetting& bar, MessageLoop& loop, con
     }
     AddButtons();
     rename_->setMaxLength(31);
+    rename_->setStyleSheet(kRenameStyle);
     rename_->setFont(UiFont(13, true));
     rename_->hide();
     bar_.web().Create(web_);
@@ -161,6 +171,8 @@ QMenu* MediaSettingView::ShowInputMenu(QPoint globalPos) {
     if (entries.empty()) return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(kMenuStyle);
+    menu->setFont(UiFont(12));
     for (const InputMenuEntry& e : entries) {
         QAction* action = menu->addAction(Q(e.text));
         action->setCheckable(true);
@@ -199,7 +211,7 @@ void MediaSettingView::paintEvent(QPaintEvent*) {
 
 void MediaSettingView::DrawHead(QPainter& p) const {
     const QRect r = layout_.head;
-    const QImage head = ownHead ? ownHead() : QImage();
+    const QImage& head = bar_.HeadImage();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -3,9 +3,7 @@
 // edit over the label), the microphone and speaker buttons each with its
 // volume slider, the audio-input and karaoke buttons, room settings, the
 // network-delay indicator and the small web page at the right end.
-#include <QImage>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "app/views/skin_host.h"
@@ -28,8 +26,6 @@ public:
     ~MediaSettingView() override;
 
     void Refresh();
-    // The own head picture (a default is drawn while it is null).
-    std::function<QImage()> ownHead;
     // Shows the audio-input menu at `globalPos`; nullptr when there is nothing to choose.
     QMenu* ShowInputMenu(QPoint globalPos);
 
