@@ -57,6 +57,13 @@ COVERS = [("#6a5af9", "#2f7cf6"), ("#f76b8a", "#f5a623"), ("#20c997", "#2f7cf6")
 NAME_RULE = re.compile(r"^[0-9A-Za-z]{6,16}$")
 
 
+# The room's media bar shows this small page at its right end.
+FLASH_BANNER = ('<!DOCTYPE html><html><head><meta charset="utf-8"><style>body{margin:0;height:100vh;display:flex;'
+                'align-items:center;justify-content:center;overflow:hidden;border-radius:6px;color:#fff;'
+                'font:13px "WenQuanYi Micro Hei",sans-serif;background:linear-gradient(90deg,#ff7a2f,#e83a7a)}'
+                '</style></head><body><b>周末K歌大赛</b>&nbsp;·&nbsp;报名赢金币 ›</body></html>').encode()
+
+
 def page(title, body):
     return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%s</title><style>%s</style></head>"
             "<body>%s</body></html>" % (html.escape(title), STYLE, body)).encode()
@@ -91,6 +98,8 @@ class LobbyPages:
             return self.register_form(params, "")
         if path == "/register":
             return self.register(params)
+        if path == "/flash/":
+            return 200, "text/html; charset=utf-8", FLASH_BANNER
         match = re.fullmatch(r"/head/(big|small)/(\d{1,10})\.png", path)
         if match:
             return self.head_picture(match.group(1), int(match.group(2)))

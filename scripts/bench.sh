@@ -8,6 +8,9 @@ build=$root/build/bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2
+source "$root/scripts/sound_server.sh"
+trap zv_stop_sound_server EXIT
+zv_start_sound_server
 for b in "$build"/benches/*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

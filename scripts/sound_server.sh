@@ -1,4 +1,4 @@
-# Sourced by the test command: a private sound server for the mixer and
+# Sourced by the test and benchmark commands: a private sound server for the mixer and
 # recording-input tests, so they run on machines without a sound card and
 # never touch the desktop's own server. It has one null sink (whose monitor
 # is the "what you hear" input) and one null source as the microphone, lives
