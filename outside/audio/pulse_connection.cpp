@@ -67,7 +67,15 @@ void PulseConnection::Disconnect() {
 bool PulseConnection::Ready() {
     if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) return true;
     Disconnect();
-    return Connect();
+    if (Clock::now() < retryAt_) return false;
+    if (Connect()) return true;
+    Broke();
+    return false;
+}
+
+void PulseConnection::Broke() {
+    Disconnect();
+    retryAt_ = Clock::now() + std::chrono::milliseconds(kRetryPauseMs);
 }
 
 bool PulseConnection::Connect() {
@@ -104,8 +112,8 @@ bool PulseConnection::Wait(pa_operation* op) {
     if (!finished) pa_operation_cancel(op);
     const bool done = finished && pa_operation_get_state(op) == PA_OPERATION_DONE;
     pa_operation_unref(op);
-    // A broken connection is dropped so the next request connects again.
-    if (!done && context_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) Disconnect();
+    // A server that went away or stopped answering is tried again later.
+    if (!finished || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) Broke();
     return done;
 }
 

@@ -2,9 +2,11 @@
 // A connection to the sound server driven on the caller's thread: every
 // request is waited for, but never longer than the time-out, so a server that
 // hangs or goes away costs the GUI thread a bounded pause and a failed call.
-// A connection that broke is made again by the next request.
+// A connection that broke is made again by a later request, at most once
+// per retry pause, so a server that hangs cannot stall every poll.
 #include <pulse/pulseaudio.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ struct PulseDefaults {
 class PulseConnection {
 public:
     static constexpr int kTimeoutMs = 1000;
+    static constexpr int kRetryPauseMs = 5000;
 
     explicit PulseConnection(int timeoutMs = kTimeoutMs);
     ~PulseConnection();
@@ -57,7 +60,11 @@ private:
     bool Iterate(const std::function<bool()>& done);
     bool QueryVolume(PulseLine line, const std::string& name, pa_cvolume& out);
 
+    // The connection failed: no new attempt before `retryAt_`.
+    void Broke();
+
     int timeoutMs_;
+    std::chrono::steady_clock::time_point retryAt_{};
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
 };

@@ -1,6 +1,6 @@
-// The media bar over a room's state record with empty tables, on the
-// deterministic loop, with scripted stand-ins for the mixer, the recording
-// inputs, the media switches and the own profile.
+// The media bar over a room window's state record, on the deterministic
+// loop, with scripted stand-ins for the mixer, the recording inputs, the
+// media switches and the own profile.
 #pragma once
 
 #include <map>
@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "chat/text_info_mgr.h"
-#include "config/global_config.h"
-#include "config/tables/client_data.h"
 #include "config/user/wnd_personal_setting.h"
 #include "media/audio/wnd_media_setting.h"
-#include "net/caccclient_socket.h"
-#include "platform/dialogs.h"
 #include "platform/test_loop.h"
+#include "tests/room_window/room_parts.h"
 
 namespace zv::testing {
 
@@ -131,24 +127,10 @@ std::function<std::unique_ptr<Base>()> HandOver(std::unique_ptr<T> device) {
     return [held] { return std::unique_ptr<Base>(std::move(*held)); };
 }
 
-// The room's state record and what it stands on, tables left empty.
-struct MediaBarParts {
-    explicit MediaBarParts(MessageLoop& loop) : socket(loop), handler(loop, socket, join) {
-        config.programDirectory = "/opt/zv";
-        config.flash_url = u"http://127.0.0.1:7080/flash/";
-        room = std::make_unique<RoomContext>(RoomEnv{loop, dialogs, handler, join, data.levels, data.privileges,
-                                                     data.families, data.platforms, texts, userEnv, config});
-    }
-
-    ScriptedDialogs dialogs;
-    GlobalConfig config;
-    ClientData data;
-    CTextInfoMgr texts;
-    UserEnv userEnv;
-    JoinParams join;
-    CACCClientSocket socket;
-    CRoomSvrClientHandler handler;
-    std::unique_ptr<RoomContext> room;
+// A room window's parts with the bar's page set.
+struct MediaBarParts : RoomParts {
+    explicit MediaBarParts(MessageLoop& loop) : RoomParts(loop) { config.flash_url = u"http://127.0.0.1:7080/flash/"; }
+    RoomContext& context() { return room->context(); }
 };
 
 }  // namespace zv::testing

@@ -23,11 +23,6 @@
 namespace zv::testing {
 namespace {
 
-std::filesystem::path ProgramDir() {
-    const char* dir = std::getenv("ZV_PROGRAM_DIR");
-    return dir ? dir : ".";
-}
-
 void Spin(int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -62,7 +57,7 @@ protected:
         devices.mixer = testing::HandOver<av::ISystemMixer>(std::move(mixer));
         devices.inputs = testing::HandOver<av::IAudioHelper>(std::move(inputs));
         devices.probe = [](const char*) { return 38u; };
-        bar_ = std::make_unique<CWndMediaSetting>(*parts_.room, std::move(devices));
+        bar_ = std::make_unique<CWndMediaSetting>(parts_.context(), std::move(devices));
         bar_->hooks().profile = &profile_;
         bar_->hooks().headImages = &images_;
         bar_->hooks().switches = &switches_;
@@ -73,7 +68,7 @@ protected:
 
     // Lets the latency round and the web page arrive.
     void Settle() {
-        parts_.room->state.roomState = kRoomActive;
+        parts_.context().state.roomState = kRoomActive;
         loop_.Advance(CWndMediaSetting::kLatencyMs);
         loop_.RunUntil([&] { return !bar_->State().latencyText.empty(); });
         Spin(1500);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         ZV_NEED_SOUND_SERVER();
         Pactl("set-default-source zv_microphone");
-        bar_ = std::make_unique<CWndMediaSetting>(*parts_.room);
+        bar_ = std::make_unique<CWndMediaSetting>(parts_.context());
         ASSERT_TRUE(bar_->Create());
     }
     void TearDown() override {

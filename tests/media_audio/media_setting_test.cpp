@@ -34,7 +34,7 @@ protected:
             probed_.push_back(host);
             return latency_;
         };
-        bar_ = std::make_unique<CWndMediaSetting>(*parts_.room, std::move(devices));
+        bar_ = std::make_unique<CWndMediaSetting>(parts_.context(), std::move(devices));
         bar_->hooks().profile = &profile_;
         bar_->hooks().switches = &switches_;
         ASSERT_TRUE(bar_->Create());
@@ -230,7 +230,7 @@ TEST_F(MediaBarTest, QuickRenameSendsOnlyANewNonEmptyName) {
         EXPECT_EQ(ToWide(u.nickname), *c.sent);
         EXPECT_EQ(u.signature, ToCodePage(u"签名"));
         ASSERT_EQ(profile_.privateLines.size(), 1u);
-        EXPECT_EQ(profile_.privateLines[0], UserInfoRequestSentLine("/opt/zv"));
+        EXPECT_EQ(profile_.privateLines[0], UserInfoRequestSentLine(parts_.config.programDirectory));
     }
     // An edit that was not open, or a rename outside a room, sends nothing.
     profile_.updates.clear();
@@ -250,7 +250,7 @@ TEST_F(MediaBarTest, LatencyRoundsRunWhileInARoomAndFeedTheIndicator) {
     EXPECT_TRUE(probed_.empty());
     EXPECT_TRUE(bar_->State().latencyText.empty());
 
-    parts_.room->state.roomState = kRoomActive;
+    parts_.context().state.roomState = kRoomActive;
     latency_ = 73;
     loop_.Advance(CWndMediaSetting::kLatencyMs);
     ASSERT_TRUE(loop_.RunUntil([&] { return !bar_->State().latencyText.empty(); }));

@@ -88,8 +88,13 @@ public:
         return false;
     }
     std::string Address() const { return "unix:" + socket_; }
+    // Freezes (SIGSTOP) or thaws (SIGCONT) the server.
+    void Freeze(bool frozen) {
+        if (pid_ > 0) kill(pid_, frozen ? SIGSTOP : SIGCONT);
+    }
     void Stop() {
         if (pid_ > 0) {
+            kill(pid_, SIGCONT);
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;

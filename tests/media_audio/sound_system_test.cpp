@@ -7,6 +7,7 @@
 
 #include "outside/audio/alsa_audio_inputs.h"
 #include "outside/audio/alsa_mixer.h"
+#include "outside/audio/pulse_connection.h"
 #include "outside/audio/system_mixer.h"
 #include "outside/avmodule/cam_helpers.h"
 #include "tests/media_audio/sound_server.h"
@@ -141,31 +142,56 @@ TEST(SoundSystem, AMixerThatIsNotThereOpensNothing) {
     EXPECT_FALSE(inputs.ActiveSelectedInputPin(0, 1));
 }
 
-// The server ends while the bar holds its connections: every call fails in
-// bounded time.
-TEST(SoundSystem, AServerThatGoesAwayFailsEveryCallQuickly) {
-    testing::PrivateSoundServer server;
-    if (!server.Start()) GTEST_SKIP() << "sound tests skipped: pulseaudio could not be started";
-    const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
-    setenv("PULSE_SERVER", server.Address().c_str(), 1);
-    auto mixer = CreateSystemMixer();
-    auto inputs = CreateAudioHelper();
-    ASSERT_TRUE(mixer->Open(0));
-    const auto mic = mixer->FindVolume(0, MixerLine::kMicrophone);
-    ASSERT_TRUE(mic);
-    inputs->PrepareAudioInputDevList();
-    ASSERT_FALSE(inputs->GetAudioInputPinList().empty());
+// A server of the test's own, with the mixer and the inputs connected to it.
+class LosingTheServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.Start()) GTEST_SKIP() << "sound tests skipped: pulseaudio could not be started";
+        if (const char* s = std::getenv("PULSE_SERVER")) saved_ = s;
+        setenv("PULSE_SERVER", server_.Address().c_str(), 1);
+        mixer_ = CreateSystemMixer();
+        inputs_ = CreateAudioHelper();
+        ASSERT_TRUE(mixer_->Open(0));
+        mic_ = mixer_->FindVolume(0, MixerLine::kMicrophone);
+        ASSERT_TRUE(mic_);
+        inputs_->PrepareAudioInputDevList();
+        ASSERT_FALSE(inputs_->GetAudioInputPinList().empty());
+    }
+    void TearDown() override {
+        if (saved_.empty()) unsetenv("PULSE_SERVER");
+        else setenv("PULSE_SERVER", saved_.c_str(), 1);
+    }
+    // Every operation of both fails; returns how long they took together.
+    std::chrono::steady_clock::duration EverythingFails() {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(mixer_->ReadVolume(*mic_));
+        EXPECT_FALSE(mixer_->SetVolume(*mic_, 100));
+        EXPECT_TRUE(inputs_->GetAudioInputPinList().empty());
+        EXPECT_TRUE(inputs_->GetActiveSelectedInputPin().empty());
+        EXPECT_FALSE(inputs_->ActiveSelectedInputPin(0, 1));
+        return std::chrono::steady_clock::now() - start;
+    }
 
-    server.Stop();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(mixer->ReadVolume(*mic));
-    EXPECT_FALSE(mixer->SetVolume(*mic, 100));
-    EXPECT_TRUE(inputs->GetAudioInputPinList().empty());
-    EXPECT_TRUE(inputs->GetActiveSelectedInputPin().empty());
-    EXPECT_FALSE(inputs->ActiveSelectedInputPin(0, 1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    if (saved.empty()) unsetenv("PULSE_SERVER");
-    else setenv("PULSE_SERVER", saved.c_str(), 1);
+    testing::PrivateSoundServer server_;
+    std::string saved_;
+    std::unique_ptr<ISystemMixer> mixer_;
+    std::unique_ptr<IAudioHelper> inputs_;
+    std::optional<MixerVolume> mic_;
+};
+
+TEST_F(LosingTheServer, AServerThatEndsFailsEveryCallAtOnce) {
+    server_.Stop();
+    EXPECT_LT(EverythingFails(), std::chrono::milliseconds(500));
+}
+
+// A server that stops answering costs each connection one time-out, then
+// nothing until the retry pause has passed.
+TEST_F(LosingTheServer, AServerThatHangsCostsOneTimeOutPerConnection) {
+    server_.Freeze(true);
+    const auto first = EverythingFails();
+    EXPECT_LT(first, std::chrono::milliseconds(2 * PulseConnection::kTimeoutMs + 1000));
+    EXPECT_LT(EverythingFails(), std::chrono::milliseconds(200));
+    server_.Freeze(false);
 }
 
 }  // namespace

@@ -218,8 +218,17 @@ void MediaSettingView::DrawHead(QPainter& p) const {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(r.adjusted(2, 2, -2, -2)), 6, 6);
     p.setClipPath(clip);
-    if (!head.isNull()) p.drawImage(r.adjusted(2, 2, -2, -2), head);
-    else p.fillRect(r, SkinColour(host_.skin(), 22));
+    if (!head.isNull()) {
+        p.drawImage(r.adjusted(2, 2, -2, -2), head);
+    } else {
+        // No picture yet: a plain figure on the panel colour.
+        p.fillRect(r, SkinColour(host_.skin(), 22));
+        p.setPen(Qt::NoPen);
+        p.setBrush(SkinColour(host_.skin(), 13));
+        const QPointF c = QRectF(r).center();
+        p.drawEllipse(QPointF(c.x(), c.y() - 5), 7, 7);
+        p.drawEllipse(QRectF(c.x() - 13, c.y() + 5, 26, 22));
+    }
     p.restore();
     if (const CResImg* frame = host_.skin().images.ById(kHeadFrameImage)) DrawResImg(p, *frame, r);
 }
