@@ -27,6 +27,7 @@ CMediaTransport::~CMediaTransport() {
     }
     wake_.notify_all();
     refresher_.join();
+    if (server_) g_object_unref(server_);
     if (socket_) g_object_unref(socket_);
 }
 
@@ -34,14 +35,23 @@ bool CMediaTransport::SetServer(const std::string& host, int port) {
     if (!socket_ || port <= 0 || port > 65535) return false;
     GInetAddress* address = g_inet_address_new_from_string(host.c_str());
     if (!address) return false;
-    GSocketAddress* remote = g_inet_socket_address_new(address, static_cast<guint16>(port));
-    const bool ok = g_socket_connect(socket_, remote, nullptr, nullptr);
-    g_object_unref(remote);
+    GSocketAddress* server = g_inet_socket_address_new(address, static_cast<guint16>(port));
     g_object_unref(address);
     std::lock_guard lock(mutex_);
-    connected_ = ok;
-    if (ok && running_) SendAllLocked();
-    return ok;
+    if (server_) g_object_unref(server_);
+    server_ = server;
+    if (running_) SendAllLocked();
+    return true;
+}
+
+bool CMediaTransport::FromServer(GSocketAddress* from) const {
+    if (!G_IS_INET_SOCKET_ADDRESS(from)) return false;
+    std::lock_guard lock(mutex_);
+    if (!server_) return false;
+    auto* a = G_INET_SOCKET_ADDRESS(from);
+    auto* b = G_INET_SOCKET_ADDRESS(server_);
+    return g_inet_socket_address_get_port(a) == g_inet_socket_address_get_port(b) &&
+           g_inet_address_equal(g_inet_socket_address_get_address(a), g_inet_socket_address_get_address(b));
 }
 
 void CMediaTransport::SetRunning(bool running) {
@@ -51,18 +61,19 @@ void CMediaTransport::SetRunning(bool running) {
 }
 
 void CMediaTransport::Send(const std::uint8_t* data, std::size_t size) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!running_ || !connected_) return;
-    }
+    std::lock_guard lock(mutex_);
+    SendLocked(data, size);
+}
+
+void CMediaTransport::SendLocked(const std::uint8_t* data, std::size_t size) {
     // Lost datagrams (relay away, port unreachable) are the jitter buffer's business.
-    g_socket_send(socket_, reinterpret_cast<const gchar*>(data), size, nullptr, nullptr);
+    if (running_ && server_)
+        g_socket_send_to(socket_, server_, reinterpret_cast<const gchar*>(data), size, nullptr, nullptr);
 }
 
 void CMediaTransport::SendRequest(relay::Request type, std::uint32_t userId, int payload) {
-    if (!running_ || !connected_) return;
     const auto request = relay::EncodeRequest(type, userId, payload);
-    g_socket_send(socket_, reinterpret_cast<const gchar*>(request.data()), request.size(), nullptr, nullptr);
+    SendLocked(request.data(), request.size());
 }
 
 void CMediaTransport::SendAllLocked() {

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's one UDP socket toward its media relay: every datagram goes out
-// and comes in here. The socket is connected to the relay, so the kernel
-// drops datagrams from anybody else. Registrations and subscriptions are kept
+// and comes in here, and only the relay's datagrams are taken in. (The socket
+// is not connected: a connected UDP socket turns the relay's absence into
+// receive errors that would stop the receiving pipeline.) Registrations and
+// subscriptions are kept
 // here and repeated with every keep-alive, so a relay that restarts learns
 // them again within a second.
 #include <gio/gio.h>
@@ -30,6 +32,8 @@ public:
     GSocket* socket() const { return socket_; }
     // Points the socket at the relay; false when the host is not an address.
     bool SetServer(const std::string& host, int port);
+    // Whether a datagram's sender is the relay.
+    bool FromServer(GSocketAddress* from) const;
     // Nothing is sent while stopped; starting sends every entry at once.
     void SetRunning(bool running);
 
@@ -52,6 +56,7 @@ public:
 
 private:
     using Entry = std::pair<std::uint32_t, int>;
+    void SendLocked(const std::uint8_t* data, std::size_t size);
     void SendRequest(relay::Request type, std::uint32_t userId, int payload);
     void SendAllLocked();
     void RefreshLoop();
@@ -60,7 +65,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool running_ = false;
-    bool connected_ = false;
+    GSocketAddress* server_ = nullptr;
     bool quit_ = false;
     std::set<Entry> senders_;
     std::set<Entry> subscriptions_;

@@ -1,5 +1,7 @@
 #include "outside/avmodule/rtp_receiver.h"
 
+#include <gst/net/gstnetaddressmeta.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -17,6 +19,11 @@ namespace {
 // a live conversation must not lag by a second. On a LAN it leaves time for
 // several retransmission rounds.
 constexpr int kLiveLatencyMs = 200;
+// Receiver reports at least this often, and feedback (NACK, PLI) leaves at
+// once whatever the number of members: AVPF's early mode would hold all but
+// the first NACK of a report interval until their packets are past use.
+constexpr guint64 kRtcpIntervalNs = 100 * GST_MSECOND;
+constexpr guint kImmediateFeedbackMembers = 1000;
 
 int SessionOf(int payload) { return payload == kPayloadVideo ? 0 : 1; }
 int PayloadOfSession(guint session) { return session == 0 ? kPayloadVideo : kPayloadAudio; }
@@ -58,6 +65,13 @@ bool CRtpReceiver::Start() {
     g_signal_connect(rtpbin_.get(), "new-jitterbuffer", G_CALLBACK(OnJitterBuffer), this);
     for (int session = 0; session < 2; ++session) {
         gst_object_unref(gst_element_request_pad_simple(rtpbin_.get(), PadName("recv_rtp_sink_", session).c_str()));
+        GObject* rtpSession = nullptr;
+        g_signal_emit_by_name(rtpbin_.get(), "get-internal-session", guint(session), &rtpSession);
+        if (rtpSession) {
+            g_object_set(rtpSession, "rtcp-min-interval", kRtcpIntervalNs, "rtcp-immediate-feedback-threshold",
+                         kImmediateFeedbackMembers, nullptr);
+            g_object_unref(rtpSession);
+        }
         GstPtr<GstPad> rtcp(gst_element_request_pad_simple(rtpbin_.get(), PadName("send_rtcp_src_", session).c_str()));
         GstPtr<GstElement> sink = ChildByName(pipeline_.get(), PadName("rtcp", session).c_str());
         GstPtr<GstPad> sinkPad(gst_element_get_static_pad(sink.get(), "sink"));
@@ -72,8 +86,10 @@ bool CRtpReceiver::Start() {
 GstPadProbeReturn CRtpReceiver::SortDatagram(GstPad*, GstPadProbeInfo* info, gpointer data) {
     auto* self = static_cast<CRtpReceiver*>(data);
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstNetAddressMeta* from = gst_buffer_get_net_address_meta(buffer);
     GstMapInfo map;
-    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return GST_PAD_PROBE_DROP;
+    if (!from || !self->transport_.FromServer(from->addr) || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return GST_PAD_PROBE_DROP;
     GstPadProbeReturn verdict = GST_PAD_PROBE_DROP;
     switch (relay::Classify(map.data, map.size)) {
     case relay::Datagram::Control:
@@ -182,8 +198,11 @@ void CRtpReceiver::OnJitterBuffer(GstElement*, GstElement* jitterBuffer, guint s
 
 void CRtpReceiver::Configure(GstElement* jitterBuffer, std::uint32_t userId, int payload) {
     const ReceiverSettings settings = streams_.Receiver(userId, payload);
+    // Ask soon and again often: the relay answers from memory within a few
+    // milliseconds, and only gaps that really exist are asked for.
     g_object_set(jitterBuffer, "latency", guint(std::clamp(settings.bufferMs, 20, kLiveLatencyMs)),
-                 "do-retransmission", settings.arq ? TRUE : FALSE, nullptr);
+                 "do-retransmission", settings.arq ? TRUE : FALSE, "rtx-next-seqnum", FALSE, "rtx-delay", 10,
+                 "rtx-min-retry-timeout", 20, nullptr);
 }
 
 void CRtpReceiver::ApplySettings(std::uint32_t userId, int payload) {

@@ -1,0 +1,110 @@
+// The engine over a bad network: a relay that drops packets (retransmission
+// repairs them) and a relay that goes away and comes back.
+#include <cstdio>
+
+#include "engine_fixture.h"
+
+namespace zv::av::testing {
+namespace {
+
+constexpr std::uint32_t kHolder = 20001;
+constexpr std::uint32_t kViewer = 20002;
+
+struct Window {
+    JitterStats stats;
+    std::size_t frames = 0;  // distinct pictures shown
+    int range = 0;           // pictures sent meanwhile
+};
+
+// Both streams' jitter buffer counters together: the sound's packets make the
+// figures steady, the pictures alone are few.
+JitterStats Counted(CAVModuleMgr& viewer) {
+    JitterStats sum;
+    for (int payload : {kPayloadVideo, kPayloadAudio}) {
+        const auto s = viewer.ReceiverStats(kHolder, payload).value_or(JitterStats{});
+        sum = {sum.pushed + s.pushed, sum.lost + s.lost, sum.late + s.late, sum.duplicates + s.duplicates,
+               sum.retransmissionRequests + s.retransmissionRequests};
+    }
+    return sum;
+}
+
+// What the viewer got of the holder's streams during `span`.
+Window Observe(CAVModuleMgr& viewer, PictureLog& pictures, std::chrono::milliseconds span) {
+    const auto before = Counted(viewer);
+    const std::size_t seen = pictures.counters().size();
+    std::this_thread::sleep_for(span);
+    const auto after = Counted(viewer);
+    auto counters = pictures.counters();
+    counters.erase(counters.begin(), counters.begin() + static_cast<long>(seen));
+    counters.erase(std::unique(counters.begin(), counters.end()), counters.end());
+    Window w;
+    w.stats = {after.pushed - before.pushed, after.lost - before.lost, after.late - before.late,
+               after.duplicates - before.duplicates, after.retransmissionRequests - before.retransmissionRequests};
+    w.frames = counters.size();
+    w.range = counters.empty() ? 0 : counters.back() - counters.front() + 1;
+    return w;
+}
+
+double LostShare(const Window& w) { return double(w.stats.lost) / double(std::max<std::uint64_t>(1, w.stats.pushed + w.stats.lost)); }
+
+TEST(EngineNetwork, RetransmissionRepairsWhatTheRelayDrops) {
+    PictureLog pictures;
+    SoundLog sound;
+    zv::testing::MediaRelayProcess relay("0", 0.10);
+    ASSERT_TRUE(relay.Ready());
+    auto holder = StartEngine(relay.port(), kHolder);
+    auto viewer = StartEngine(relay.port(), kViewer);
+    ASSERT_TRUE(Publish(*holder, kHolder, kTestCameraNames[1], 320, 240));
+    Watch(*viewer, kHolder, pictures, sound, /*arq=*/false);
+    ASSERT_TRUE(WaitFor([&] { return viewer->ReceiverStats(kHolder, kPayloadVideo).has_value(); }));
+    const Window plain = Observe(*viewer, pictures, std::chrono::seconds(3));
+
+    viewer->SetRTPRecverARQMode(kHolder, kPayloadVideo, 1);
+    viewer->SetRTPRecverARQMode(kHolder, kPayloadAudio, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Window repaired = Observe(*viewer, pictures, std::chrono::seconds(3));
+    viewer->RequestRelayStats();
+    ASSERT_TRUE(WaitFor([&] { return viewer->relayStats().has_value(); }));
+    const auto relayCounters = *viewer->relayStats();
+
+    std::printf("without retransmission: %llu of %llu packets lost, %zu of %d frames shown\n",
+                (unsigned long long)plain.stats.lost, (unsigned long long)(plain.stats.pushed + plain.stats.lost),
+                plain.frames, plain.range);
+    std::printf("with retransmission: %llu of %llu packets lost, %llu requests, %zu of %d frames shown; "
+                "%llu late; relay nacked %u, resent %u, missed %u\n",
+                (unsigned long long)repaired.stats.lost,
+                (unsigned long long)(repaired.stats.pushed + repaired.stats.lost),
+                (unsigned long long)repaired.stats.retransmissionRequests, repaired.frames, repaired.range,
+                (unsigned long long)repaired.stats.late, relayCounters[std::size_t(relay::Counter::Nacked)],
+                relayCounters[std::size_t(relay::Counter::Resent)], relayCounters[std::size_t(relay::Counter::Missed)]);
+    // Packets, not pictures, are compared: on a busy machine the sender itself
+    // skips pictures, which would blur a picture count.
+    EXPECT_GT(LostShare(plain), 0.04);
+    EXPECT_LT(LostShare(repaired), LostShare(plain) / 2);
+    EXPECT_GT(repaired.stats.retransmissionRequests, 0u);
+    EXPECT_GT(relayCounters[std::size_t(relay::Counter::Resent)], 0u);
+}
+
+TEST(EngineNetwork, ARelayThatRestartsIsUsedAgain) {
+    PictureLog pictures;
+    SoundLog sound;
+    auto relay = std::make_unique<zv::testing::MediaRelayProcess>();
+    ASSERT_TRUE(relay->Ready());
+    const std::uint16_t port = relay->port();
+    auto holder = StartEngine(port, kHolder);
+    auto viewer = StartEngine(port, kViewer);
+    ASSERT_TRUE(Publish(*holder, kHolder));
+    Watch(*viewer, kHolder, pictures, sound);
+    ASSERT_TRUE(WaitFor([&] { return pictures.pictures() >= 3; }));
+
+    relay.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int before = pictures.pictures();
+    relay = std::make_unique<zv::testing::MediaRelayProcess>(std::to_string(port));
+    ASSERT_TRUE(relay->Ready());
+    // Registrations and subscriptions come back with the next keep-alive.
+    EXPECT_TRUE(WaitFor([&] { return pictures.pictures() >= before + 5; }));
+}
+
+}  // namespace
+}  // namespace zv::av::testing
