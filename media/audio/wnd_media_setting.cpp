@@ -160,7 +160,7 @@ void CWndMediaSetting::OnCommand(unsigned id) {
             Changed();
             break;
         case IDC_MEDIA_HEAD:
-            if (hooks_.profile && hooks_.profile->Profile().level != 0 && hooks_.openPersonalSettings)
+            if (Own().level != 0 && hooks_.openPersonalSettings)
                 hooks_.openPersonalSettings();
             break;
         case IDC_MEDIA_NAME: BeginRename(); break;
@@ -187,7 +187,7 @@ void CWndMediaSetting::EndRename(std::u16string text) {
 void CWndMediaSetting::SendRename(const std::string& nickname) {
     IPersonalSettingHost* host = hooks_.profile;
     if (!host) return;
-    const OwnProfile own = host->Profile();
+    const OwnProfile own = Own();
     const auto roomId = host->RoomNumber();
     if (!roomId || nickname == own.nickname) return;
     host->SendUpdateUserInfo({*roomId, own.userId, own.vestColor, std::uint8_t(own.gender), nickname, own.signature});
@@ -195,8 +195,8 @@ void CWndMediaSetting::SendRename(const std::string& nickname) {
 }
 
 const QImage& CWndMediaSetting::HeadImage() {
-    if (!hooks_.profile || !hooks_.headImages) return headImage_;
-    const OwnProfile own = hooks_.profile->Profile();
+    if (!hooks_.headImages) return headImage_;
+    const OwnProfile own = Own();
     if (own.userId != ownHead_.userId) ownHead_ = HeadImageEntry{own.userId, own.gender, 0};
     else if (!headStale_) return headImage_;
     headImage_ = hooks_.headImages->GetLargeHeadImage(ownHead_);
@@ -204,13 +204,17 @@ const QImage& CWndMediaSetting::HeadImage() {
     return headImage_;
 }
 
-std::uint32_t CWndMediaSetting::OwnId() const {
-    return hooks_.profile ? hooks_.profile->Profile().userId : room_.users.Own().userId;
+OwnProfile CWndMediaSetting::Own() const {
+    // In a room the server's latest word on the own user is the room's record.
+    const RoomUser& own = room_.users.Own();
+    if (own.userId != 0)
+        return {own.userId, own.level, own.vestColor, std::int8_t(own.gender), own.nickname, own.signature, {}};
+    return hooks_.profile ? hooks_.profile->Profile() : OwnProfile{};
 }
 
-std::u16string CWndMediaSetting::Nickname() const {
-    return hooks_.profile ? ToWide(hooks_.profile->Profile().nickname) : room_.users.Own().nicknameWide;
-}
+std::uint32_t CWndMediaSetting::OwnId() const { return Own().userId; }
+
+std::u16string CWndMediaSetting::Nickname() const { return ToWide(Own().nickname); }
 
 void CWndMediaSetting::LatencyRound() {
     if (room_.state.roomState == kRoomIdle) return;

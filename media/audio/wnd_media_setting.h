@@ -25,6 +25,7 @@
 namespace zv {
 
 class IPersonalSettingHost;
+struct OwnProfile;
 
 enum MediaSettingControl : unsigned {
     IDC_MEDIA_WEB = 1053,
@@ -139,6 +140,8 @@ private:
     void Follow(const std::optional<av::MixerVolume>& control, VolumeSlider& slider, bool& changed);
     void LatencyRound();
     void OnLatency(const LatencyReport& report);
+    // The own user: the room's record while in a room, else the login's profile.
+    OwnProfile Own() const;
     void SendRename(const std::string& nickname);
     void Changed();
 

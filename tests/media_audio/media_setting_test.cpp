@@ -241,6 +241,32 @@ TEST_F(MediaBarTest, QuickRenameSendsOnlyANewNonEmptyName) {
     EXPECT_TRUE(profile_.updates.empty());
 }
 
+// In a room the server's word on the own user (the room's own record) is
+// what the label shows and what a rename is compared with and sent beside.
+TEST_F(MediaBarTest, InARoomTheRoomsOwnRecordIsTheCurrentProfile) {
+    Create();
+    profile_.roomId = 8001;
+    profile_.profile = {10001, 32, 0, 1, ToCodePage(u"旧名字"), ToCodePage(u"旧签名"), {}};
+    RoomUser& own = parts_.context().users.Own();
+    own.userId = 10001;
+    own.level = 32;
+    own.vestColor = 7;
+    own.gender = 0;
+    own.nickname = ToCodePage(u"新名字");
+    own.signature = ToCodePage(u"新签名");
+    EXPECT_EQ(bar_->Nickname(), u"新名字");
+    bar_->BeginRename();
+    EXPECT_EQ(bar_->State().renameText, u"新名字");
+    bar_->EndRename(u"新名字");
+    EXPECT_TRUE(profile_.updates.empty());
+    bar_->BeginRename();
+    bar_->EndRename(u"旧名字");
+    ASSERT_EQ(profile_.updates.size(), 1u);
+    EXPECT_EQ(profile_.updates[0].signature, ToCodePage(u"新签名"));
+    EXPECT_EQ(profile_.updates[0].vestColor, 7u);
+    EXPECT_EQ(profile_.updates[0].gender, 0);
+}
+
 TEST_F(MediaBarTest, LatencyRoundsRunWhileInARoomAndFeedTheIndicator) {
     std::memcpy(parts_.join.servers[0].host, "10.0.0.1", 9);
     std::memcpy(parts_.join.servers[1].host, "10.0.0.2", 9);
