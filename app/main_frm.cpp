@@ -284,6 +284,10 @@ void CMainFrm::OnRoomCommand(unsigned id) {
         case IDC_ROOM_MINIMIZE: OnMinimizedChanged(true); break;
         case IDC_ROOM_MAXIMIZE: ToggleMaximize(); break;
         case IDC_ROOM_LOBBY: OnMessage(UM_SHOW_LOBBY, 0, 0); break;
+        case IDC_ROOM_BANK:
+            if (!app_.currentUser.IsGuest()) personalSetting_.Open(window_, kPageBank);
+            else room_.context().SlotLine(CWndLobby::kGuestNoticeSlot, u" 对不起, 游客不能使用个人设置功能. 赶紧去注册一个会员吧! ");
+            break;
         default: roomEntry_.Leave(); break;
     }
 }

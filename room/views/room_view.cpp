@@ -50,7 +50,7 @@ void RoomView::AddCaptionButtons() {
         b.SetToolTip(tip);
     }
     for (auto [id, text] : {std::pair{IDC_ROOM_LOBBY, u"大 厅"}, std::pair{IDC_ROOM_LEAVE, u"退出房间"},
-                            std::pair{IDC_ROOM_FAVOURITE, u"收藏"}}) {
+                            std::pair{IDC_ROOM_FAVOURITE, u"收藏"}, std::pair{IDC_ROOM_BANK, u"银 行"}}) {
         CVirButton& b = host_.Add(int(id), VBS_PUSH, {});
         host_.SetStrip(b, 20007, 4);
         b.SetText(text);
@@ -66,7 +66,7 @@ QRect RoomView::Pane(int key) const {
 
 void RoomView::PlaceChildren() {
     for (unsigned id : {IDC_ROOM_MINIMIZE, IDC_ROOM_MAXIMIZE, IDC_ROOM_CLOSE, IDC_ROOM_LOBBY, IDC_ROOM_LEAVE,
-                        IDC_ROOM_FAVOURITE})
+                        IDC_ROOM_FAVOURITE, IDC_ROOM_BANK})
         host_.Find(int(id))->SetRect(ToLayoutRect(Pane(int(id))));
     host_.Find(IDC_ROOM_FAVOURITE)->SetText(room_.State().favourite ? u"已收藏" : u"收藏");
     userList_->setGeometry(Pane(kRoomUserListKey));
@@ -119,7 +119,7 @@ void RoomView::DrawCaption(QPainter& p) {
     if (const CResImg* img = skin.images.ById(20001)) DrawThreeSliceStretch(p, *img, bar, 8, 8);
     p.setPen(SkinColour(skin, 16));
     p.setFont(UiFont(14, true));
-    const int right = Pane(IDC_ROOM_LOBBY).left() - 12;
+    const int right = Pane(IDC_ROOM_BANK).left() - 12;
     const QRect title(14, bar.top(), right - 14, bar.height());
     p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(Q(room_.State().caption), Qt::ElideRight, title.width()));

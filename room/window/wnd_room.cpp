@@ -163,6 +163,7 @@ void CWndRoom::OnCommand(unsigned id) {
         case IDC_ROOM_MINIMIZE:
         case IDC_ROOM_MAXIMIZE:
         case IDC_ROOM_LOBBY:
+        case IDC_ROOM_BANK:
             if (room_.frame.command) room_.frame.command(id);
             break;
         default: break;

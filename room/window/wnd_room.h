@@ -25,6 +25,7 @@ enum RoomWindowCommand : unsigned {
     IDC_ROOM_LOBBY = 32005,
     IDC_ROOM_LEAVE = 32006,
     IDC_ROOM_FAVOURITE = 32007,
+    IDC_ROOM_BANK = 32008,  // the personal settings at the bank page
 };
 
 class CWndRoom final : public IWindowProc, public IRoomWindow {

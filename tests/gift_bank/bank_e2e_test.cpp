@@ -162,7 +162,11 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     auto* settings = new CWndPersonalSettingView(loop, rich.frame().personalSetting(), skin, &owner);
     const BankViews views = InstallBankViews(bank, *settings, loop, skin, &owner);
     CWndPersonalSetting& personal = rich.frame().personalSetting();
-    personal.Open(0, kPageBank);
+    // The room's "银 行" button opens them at the deposit page for a member.
+    rich.app->currentUser.level = 320;  // as the login left it
+    loop.Send(rich.room().Window(), WM_COMMAND, IDC_ROOM_BANK, 0);
+    ASSERT_TRUE(personal.IsVisible());
+    EXPECT_EQ(personal.Page(), kPageBank);
     bank.deposit().amount = u"50000";
     bank.deposit().BalanceChanged();
     SaveScreenshot(*settings, "bank_deposit_page");
