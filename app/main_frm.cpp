@@ -53,6 +53,7 @@ CMainFrm::CMainFrm(AppContext& app)
         app_.currentUser.points = b.points;
         Changed();
     };
+    room_.bank().onLoginPasswordChanged = [this](const std::string& password) { OnLoginPasswordChanged(password); };
     lobby_.roomTextLine = [this](int slot, const std::u16string& text) { room_.context().SlotLine(slot, text); };
     MediaBarHooks& bar = room_.mediaBar().hooks();
     bar.profile = &personalHost_;
@@ -290,6 +291,18 @@ void CMainFrm::OnRoomCommand(unsigned id) {
             break;
         default: roomEntry_.Leave(); break;
     }
+}
+
+void CMainFrm::OnLoginPasswordChanged(const std::string& password) {
+    // Reconnects, the next room entry and the next login all use the new one.
+    for (auto* field : {&app_.currentUser.loginPassword, &app_.roomEntryUser.loginPassword, &app_.joinParams.loginPassword}) {
+        field->fill('\0');
+        password.copy(field->data(), field->size() - 1);
+    }
+    app_.savedLogin.SetPassword(password);
+    app_.savedLogin.rememberMode = 0;
+    app_.data.savedAccounts.PutFront(app_.savedLogin);
+    app_.data.savedAccounts.Write(app_.SavedAccountsPath());
 }
 
 void CMainFrm::OnRoomEnded(WParam number, LParam reason) {

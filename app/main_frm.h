@@ -125,6 +125,7 @@ private:
     void Exit();
     void CloseNow();
     void ShowLobby();
+    void OnLoginPasswordChanged(const std::string& password);
     void OnRoomEnded(WParam number, LParam reason);
     void OnSwitchAccount(WParam platformId);
     LResult OnEnterRoom(const RoomEntryRequest* request);

@@ -1,11 +1,16 @@
 #include "gift/bank/room_bank.h"
 
+#include <cstring>
+
+#include "net/scramble.h"
+#include "platform/code_page.h"
 #include "room/session/copy_read.h"
 
 namespace zv {
 namespace {
 
-constexpr std::uint8_t kBankPasswordKind = 2;
+constexpr std::uint8_t kLoginPasswordKind = 1, kBankPasswordKind = 2;
+constexpr std::size_t kPasswordField = 32;
 
 }  // namespace
 
@@ -51,9 +56,17 @@ void CRoomBank::OnBank(const std::uint8_t* copy) {
     BalancesChanged();
 }
 
-// Event 112 from offset 12: u32, kind, the new password.
+// Event 112 from offset 12: u32, kind, the new password (scrambled, 32 bytes).
 void CRoomBank::OnPasswordChanged(const std::uint8_t* copy) {
-    if (copy[4] == kBankPasswordKind) room_.SystemLine(u"修改银行密码成功!");
+    if (copy[4] == kBankPasswordKind) {
+        room_.SystemLine(u"修改银行密码成功!");
+    } else if (copy[4] == kLoginPasswordKind) {
+        std::uint8_t field[kPasswordField];
+        std::memcpy(field, copy + 5, sizeof field);
+        UnscrambleField(field, sizeof field);
+        if (onLoginPasswordChanged) onLoginPasswordChanged(std::string(FieldText(field, sizeof field - 1)));
+        room_.SystemLine(u"修改密码成功!");
+    }
 }
 
 void CRoomBank::OnPasswordFailed() { room_.SystemLine(u"修改密码失败!"); }

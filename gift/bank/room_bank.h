@@ -50,12 +50,15 @@ public:
     // Room events (their copies, as the relay hands them on).
     void OnBalance(const std::uint8_t* copy);          // coins and points
     void OnBank(const std::uint8_t* copy);             // bank balance and coins
-    void OnPasswordChanged(const std::uint8_t* copy);  // the bank password's kind
+    void OnPasswordChanged(const std::uint8_t* copy);  // the login or the bank password
     void OnPasswordFailed();
     void OnGift(const std::uint8_t* copy);             // one gift record
 
     // The own balances changed (the application keeps its user record current).
     std::function<void(const OwnBalances&)> onBalances;
+    // The server took a new login password (plain, at most 31 bytes): the
+    // application keeps it for the next login and the next room entry.
+    std::function<void(const std::string& password)> onLoginPasswordChanged;
     // Where a gift event's time comes from (tests fix it).
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 

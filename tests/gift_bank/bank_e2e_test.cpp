@@ -80,6 +80,10 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     Enter(rich, kRich);
     Enter(other, kRich);
     ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    // The user record as the login left it.
+    rich.app->currentUser.level = 320;
+    rich.app->currentUser.nickname = ToCodePage(u"金币大亨");
+    std::strncpy(rich.app->currentUser.loginPassword.data(), "fortune888", 31);
     CRoomBank& bank = rich.room().bank();
     const RoomUser& me = rich.room().users().Own();
     ASSERT_EQ(me.coins, 5000000u);
@@ -152,6 +156,17 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     EXPECT_EQ(rich.app->currentUser.coins, me.coins);
     EXPECT_EQ(rich.app->currentUser.bankBalance, me.bankBalance);
 
+    // A new login password through the personal settings: the next login needs it.
+    CWndPersonalSetting& settingsLogic = rich.frame().personalSetting();
+    settingsLogic.Open(0, kPageLoginPassword);
+    loop.Send(settingsLogic.Window(), UM_VIRBTN_CLICK, kIdPasswordSwitch, 0);
+    settingsLogic.password.oldPassword = u"fortune888";
+    settingsLogic.password.newPassword = settingsLogic.password.confirmPassword = u"fortune999";
+    loop.Send(settingsLogic.Window(), UM_VIRBTN_CLICK, kIdSettingOk, 0);
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.HasLine(u"修改密码成功!"); }));
+    EXPECT_TRUE(rich.dialogs.shown.empty());
+    EXPECT_EQ(std::string(rich.app->joinParams.loginPassword.data()), "fortune999") << "reconnects use it";
+
     // The windows over this data.
     App();
     QApplication::setFont(UiFont(12));
@@ -163,7 +178,6 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     const BankViews views = InstallBankViews(bank, *settings, loop, skin, &owner);
     CWndPersonalSetting& personal = rich.frame().personalSetting();
     // The room's "银 行" button opens them at the deposit page for a member.
-    rich.app->currentUser.level = 320;  // as the login left it
     loop.Send(rich.room().Window(), WM_COMMAND, IDC_ROOM_BANK, 0);
     ASSERT_TRUE(personal.IsVisible());
     EXPECT_EQ(personal.Page(), kPageBank);
@@ -192,7 +206,7 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     // The next login reports the server's balances.
     const std::uint32_t coins = me.coins, inBank = me.bankBalance, points = me.points;
     loop.Send(rich.frame().Window(), UM_LEAVE_ROOM, 0, 0);
-    const CurrentUser& next = LogIn(u"10003", u"fortune888");
+    const CurrentUser& next = LogIn(u"10003", u"fortune999");
     EXPECT_EQ(next.userId, kRich);
     EXPECT_EQ(next.coins, coins);
     EXPECT_EQ(next.bankBalance, inBank);

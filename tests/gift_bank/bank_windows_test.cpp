@@ -151,10 +151,22 @@ TEST_F(BankWindows, BankPasswordChangeSendsBothDigestsUnscrambled) {
 }
 
 TEST_F(BankWindows, PasswordAnswersAreSystemLines) {
+    std::vector<std::string> told;
+    bank().onLoginPasswordChanged = [&](const std::string& password) { told.push_back(password); };
     Bytes changed(39);
     changed[4] = 2;
     Deliver(RW_PASSWORD_CHANGED, changed);
     EXPECT_TRUE(HasLine(u"修改银行密码成功!"));
+    EXPECT_TRUE(told.empty()) << "the bank password is never handed on";
+    // A login password comes scrambled; 31 bytes at most are taken.
+    for (const std::string& sent : {std::string("newpw"), std::string(32, 'p')}) {
+        const Field field = Scrambled(5, sent.substr(0, 32));
+        std::copy(field.bytes.begin(), field.bytes.end(), changed.begin() + 5);
+        changed[4] = 1;
+        Deliver(RW_PASSWORD_CHANGED, changed);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"newpw", std::string(31, 'p')}));
+    EXPECT_TRUE(HasLine(u"修改密码成功!"));
     room->OnRoomMessage(RW_PASSWORD_FAILED, 0, 0);
     EXPECT_TRUE(HasLine(u"修改密码失败!"));
 }

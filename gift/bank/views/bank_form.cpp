@@ -1,10 +1,11 @@
 #include "gift/bank/views/bank_form.h"
 
-#include <QFrame>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "config/views/settings_page.h"
 #include "gift/bank/bank_dialog.h"
 
 namespace zv {
@@ -48,17 +49,22 @@ QLabel* NoteLabel(const QString& text) {
 }
 
 QVBoxLayout* PageColumn(QWidget* page, const QString& heading) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 18, 28, 12);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget* body = nullptr;
+    outer->addWidget(SettingsPageFrame(heading, body));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(4, 0, 0, 0);
     column->setSpacing(12);
-    auto* title = new QLabel(heading);
-    title->setProperty("role", "heading");
-    column->addWidget(title);
-    auto* rule = new QFrame;
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #E8EEF7;"));
-    column->addWidget(rule);
     return column;
+}
+
+QFormLayout* BankFormLayout() {
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(12);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return form;
 }
 
 }  // namespace zv

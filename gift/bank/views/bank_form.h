@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -20,7 +21,9 @@ QLineEdit* BoundEdit(std::u16string* field, bool password = false);
 void ShowField(QLineEdit* edit, const std::u16string& text);
 // A grey explanatory line.
 QLabel* NoteLabel(const QString& text);
-// A page's heading and rule; returns the column its body goes into.
+// Makes `page` a settings page under `heading`; returns the column its body goes into.
 QVBoxLayout* PageColumn(QWidget* page, const QString& heading);
+// Labels right-aligned against their fields.
+QFormLayout* BankFormLayout();
 
 }  // namespace zv

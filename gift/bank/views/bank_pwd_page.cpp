@@ -16,10 +16,7 @@ BankPwdPage::BankPwdPage(CWndBankPwdSetting& logic, QWidget* parent) : QWidget(p
     QVBoxLayout* column = PageColumn(this, QStringLiteral("银行密码"));
     switch_ = new QCheckBox(QStringLiteral("修改银行密码"));
     column->addWidget(switch_);
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(12);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = BankFormLayout();
     std::u16string* fields[] = {&logic_.oldPassword, &logic_.newPassword, &logic_.confirmPassword};
     const char16_t* labels[] = {u"旧密码：", u"新密码：", u"确认密码："};
     for (std::size_t i = 0; i < edits_.size(); ++i) {
@@ -29,7 +26,6 @@ BankPwdPage::BankPwdPage(CWndBankPwdSetting& logic, QWidget* parent) : QWidget(p
     }
     column->addLayout(form);
     column->addWidget(NoteLabel(QStringLiteral("银行密码与登录密码分开保管。修改请求在房间内发送，服务器确认后生效。")));
-    column->addStretch(1);
     connect(switch_, &QCheckBox::clicked, this, [this] { logic_.FlipSwitch(); });
     logic_.onChanged = [this] { Refresh(); };
     Refresh();

@@ -19,10 +19,7 @@ ChequeView::ChequeView(CWndCheque& logic, MessageLoop& loop, const SkinResources
     id_ = BoundEdit(&logic_.recipientId);
     idAgain_ = BoundEdit(&logic_.recipientIdAgain);
     amount_->setFixedWidth(90);
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(12);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = BankFormLayout();
     auto* amountRow = new QHBoxLayout;
     amountRow->addWidget(amount_);
     amountRow->addWidget(new QLabel(QStringLiteral("万, 最大5000万币：")));

@@ -21,15 +21,14 @@ DepositPage::DepositPage(CWndDeposit& logic, QWidget* parent) : QWidget(parent),
     password_ = BoundEdit(&logic_.password, true);
     amount_ = BoundEdit(&logic_.amount);
     for (QLineEdit* edit : {password_, amount_}) edit->setFixedWidth(170);
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(12);
-    form->setVerticalSpacing(12);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = BankFormLayout();
     auto* passwordRow = new QHBoxLayout;
+    passwordRow->setSpacing(10);
     passwordRow->addWidget(password_);
     passwordRow->addWidget(NoteLabel(QString::fromStdU16String(logic_.DefaultPasswordHint())));
     form->addRow(QStringLiteral("银行密码："), passwordRow);
     auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(10);
     amountRow->addWidget(amount_);
     amountRow->addWidget(NoteLabel(QStringLiteral("(一次性只能输入1亿以下)")));
     form->addRow(QStringLiteral("存取金额："), amountRow);
@@ -42,7 +41,6 @@ DepositPage::DepositPage(CWndDeposit& logic, QWidget* parent) : QWidget(parent),
     buttons->addStretch();
     buttons->addWidget(confirm);
     column->addLayout(buttons);
-    column->addStretch(1);
     logic_.onChanged = [this] { Refresh(); };
     Refresh();
 }

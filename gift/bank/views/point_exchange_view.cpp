@@ -20,10 +20,7 @@ PointExchangeView::PointExchangeView(CWndPointExchange& logic, MessageLoop& loop
     points_ = BoundEdit(&logic_.points);
     points_->setFixedWidth(140);
     rate_ = new QLabel;
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(10);
-    form->setVerticalSpacing(12);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = BankFormLayout();
     form->addRow(QStringLiteral("当前积分："), current_);
     form->addRow(QStringLiteral("兑换积分："), points_);
     body()->addLayout(form);
