@@ -162,6 +162,37 @@ class OverTheWire(RoomServerTest):
             _, answer = await c.until(lambda t, p: t == 25)
             self.assertEqual(struct.unpack_from("<II", answer, 20), expected)
 
+    async def test_clients_at_once_make_and_lose_no_coin(self):
+        """Three clients pipeline 1,000 random deposits, withdrawals, cheques and
+        exchanges; cheques all go to 10003, who exchanges nothing, so the others'
+        lost points are exactly what was exchanged."""
+        for uid, coins in ((10001, 300_000_000), (10002, 200_000_000)):
+            self.accounts[uid].coins, self.accounts[uid].points = coins, 5000
+        people = (10001, 10002, 10003)
+        before = {uid: money(self.accounts[uid]) for uid in people}
+        clients = {uid: await self.joined(uid, "pw%d" % (uid - 10000)) for uid in people}
+        rng = random.Random(11)
+        for n in range(1000):
+            uid = people[n % 3]
+            op = rng.randrange(3) if uid != 10003 else 0
+            if op == 0:
+                digest = DEFAULT if rng.random() < 0.9 else "f" * 32
+                clients[uid].send(bank_request(uid, 1001, rng.randrange(-3_000_000, 3_000_000), digest))
+            elif op == 1:
+                clients[uid].send(gift(1001, uid, 10003, 250, rng.randrange(95, 5010)))
+            else:
+                clients[uid].send(request(109, struct.pack("<IIi", 1001, uid, rng.randrange(-10, 400))))
+        for uid, c in clients.items():
+            c.send(request(93, struct.pack("<II", 1001, uid)))  # a favourite: its answer comes after all the rest
+            await c.until(lambda t, p: t == 95, timeout=10)
+        after = {uid: money(self.accounts[uid]) for uid in people}
+        exchanged = sum(before[uid][2] - after[uid][2] for uid in (10001, 10002))
+        self.assertGreater(exchanged, 0)
+        self.assertGreater(after[10003][0], before[10003][0], "some cheques went through")
+        purses = lambda m: sum(c + b for c, b, _ in m.values())  # noqa: E731
+        self.assertEqual(purses(after), purses(before) + exchanged * bank.POINT_VALUE)
+        self.assertTrue(all(0 <= v <= U32_MAX for m in after.values() for v in m))
+
 
 if __name__ == "__main__":
     unittest.main()
