@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "app/wnd_login.h"
@@ -181,6 +183,18 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     loop.Send(rich.room().Window(), WM_COMMAND, IDC_ROOM_BANK, 0);
     ASSERT_TRUE(personal.IsVisible());
     EXPECT_EQ(personal.Page(), kPageBank);
+    // Enter in the amount field moves the money and leaves the window open.
+    bank.deposit().password = u"银行密码9";
+    bank.deposit().amount = u"1000";
+    bank.deposit().BalanceChanged();
+    QLineEdit* amountEdit = nullptr;
+    for (QLineEdit* edit : settings->findChildren<QLineEdit*>())
+        if (edit->text() == QStringLiteral("1000")) amountEdit = edit;
+    ASSERT_NE(amountEdit, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(amountEdit, &enter);
+    EXPECT_EQ(NextBalances(rich).bankBalance, 2500900u);
+    EXPECT_TRUE(personal.IsVisible());
     bank.deposit().amount = u"50000";
     bank.deposit().BalanceChanged();
     SaveScreenshot(*settings, "bank_deposit_page");

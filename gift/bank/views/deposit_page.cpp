@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +37,6 @@ DepositPage::DepositPage(CWndDeposit& logic, QWidget* parent) : QWidget(parent),
     column->addWidget(NoteLabel(QStringLiteral("输入正数把金币存入银行，输入负数从银行取出金币。")));
     auto* confirm = new QPushButton(QStringLiteral("存 取"));
     connect(confirm, &QPushButton::clicked, this, [this] { logic_.Confirm(); });
-    connect(amount_, &QLineEdit::returnPressed, this, [this] { logic_.Confirm(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(confirm);
@@ -50,6 +50,13 @@ DepositPage::~DepositPage() { logic_.onChanged = nullptr; }
 void DepositPage::showEvent(QShowEvent* event) {
     Refresh();
     QWidget::showEvent(event);
+}
+
+// Enter in the page's fields moves the money; it must not reach the window's 确 定 as well.
+void DepositPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QWidget::keyPressEvent(event);
+    logic_.Confirm();
+    event->accept();
 }
 
 void DepositPage::Refresh() {
