@@ -9,20 +9,26 @@ namespace zv {
 
 CWndRoom::CWndRoom(const RoomEnv& env)
     : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_),
-      video_(env.loop, env.dialogs), mediaBar_(room_) {
+      video_(env.loop, env.dialogs), mediaBar_(room_), gifts_(room_) {
     WireUserActions();
     WireVideo();
+    gifts_.sender().hooks.removeSeal = [this](std::uint32_t id) { chat_.seals().SendSeal(id, 0); };
+    gifts_.sender().hooks.openCheque = [this](std::uint32_t id) {
+        if (const RoomUser* u = room_.users.Find(id)) bank_.OpenCheque(id, u->nickname);
+    };
 }
 
 CWndRoom::~CWndRoom() { Destroy(); }
 
 bool CWndRoom::Create() {
     if (!room_.window) room_.window = room_.env.loop.CreateWindow(*this);
+    gifts_.Start();
     room_.Changed();
     return true;
 }
 
 void CWndRoom::Destroy() {
+    gifts_.Stop();
     if (!room_.window) return;
     room_.env.loop.DestroyWindow(room_.window);
     room_.window = 0;
@@ -33,6 +39,7 @@ void CWndRoom::Reset() {
     room_.lines.Clear();
     bank_.Reset();
     video_.ClearAll();
+    gifts_.Reset();
     room_.state.closing = false;
     room_.state.caption.clear();
     room_.state.roomName.clear();
@@ -117,8 +124,11 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
         case RW_BALANCE: bank_.OnBalance(copy); break;
         case RW_BANK: bank_.OnBank(copy); break;
         case RW_PASSWORD_CHANGED: bank_.OnPasswordChanged(copy); break;
-        case RW_GIFT: bank_.OnGift(copy); break;
-        default: break;  // the media, gift and management parts take the rest
+        case RW_GIFT:
+            bank_.OnGift(copy);
+            gifts_.OnRoomMessage(number, std::size_t(wParam), copy);
+            break;
+        default: gifts_.OnRoomMessage(number, std::size_t(wParam), copy); break;
     }
 }
 
@@ -150,6 +160,7 @@ LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {
     if (msg == WM_COMMAND) OnCommand(unsigned(wParam));
     if (msg == WM_TIMER) session_.OnTimer(unsigned(wParam));
     if (msg == WM_TIMER && wParam == kSealTimer) chat_.OnSealTimer();
+    if (msg == WM_TIMER) gifts_.OnTimer(unsigned(wParam));
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "room/session/room_session.h"
 #include "room/session/room_user_events.h"
 #include "room/window/room_chat.h"
+#include "gift/room/room_gifts.h"
 
 namespace zv {
 
@@ -56,6 +57,7 @@ public:
     CRoomBank& bank() { return bank_; }
     CUserVideoWindows& video() { return video_; }
     CWndMediaSetting& mediaBar() { return mediaBar_; }
+    RoomGifts& gifts() { return gifts_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -64,7 +66,7 @@ public:
     bool InRoom() const override { return room_.state.roomState != kRoomIdle; }
     void OnRoomMessage(unsigned number, WParam wParam, LParam copy) override;
     void OnServerError(std::uint16_t code) override;
-    void OnGiftNotice(const GiftRecord&) override {}
+    void OnGiftNotice(const GiftRecord& gift) override { gifts_.OnGiftNotice(gift); }
     void OnInvitation(const InviteRecord& invitation) override { session_.OnInvitation(invitation); }
     void OnInvitationAnswer(const InviteRecord& answer) override { session_.OnInvitationAnswer(answer); }
     void OnChannelRowsRebuilt() override { userEvents_.LayOutAgain(); }
@@ -86,6 +88,7 @@ private:
     CRoomBank bank_;
     CUserVideoWindows video_;
     CWndMediaSetting mediaBar_;  // created with its view
+    RoomGifts gifts_;
 };
 
 }  // namespace zv
