@@ -6,6 +6,8 @@ import struct
 
 import accounts as acc
 import room_bank as bank
+import room_gifts
+from room_gifts import CHEQUE_GIFT
 import room_wire as rw
 from room_state import (MIC_BITS, MIC_CHARGE, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, MUTE_SECONDS, SEAL_SECONDS,
                         SWITCH_NO_DICE, SWITCH_NO_PUBLIC_MIC, SWITCH_NO_WHISPER, Channel)
@@ -69,24 +71,31 @@ def chat_message(world, room, user, packet):
             whom.session.send(out)
 
 
+def refused(user, code):
+    """Not enough coins, or too many for a field: the sender hears the code; requests
+    no client window lets through are dropped."""
+    if code in (bank.NOT_ENOUGH, bank.TOO_MUCH):
+        user.session.send(rw.pack("<I", rw.EV_GIFT_NO_MONEY, code))
+
+
 @in_room
 def send_gift(world, room, user, packet):
     gift = rw.decode_gift(packet)
-    slot = random.randrange(6)
-    if not world.give_gift(room, user, gift["target_id"], gift["gift_id"], gift["count"],
-                     gift["anonymous"], gift["broadcast"], gift["message"], slot):
-        user.session.send(rw.pack("<I", rw.EV_GIFT_NO_MONEY, gift["gift_id"]))
+    if gift["gift_id"] == CHEQUE_GIFT:
+        code = bank.OK if world.give_gift(room, user, gift["target_id"], CHEQUE_GIFT, gift["count"], 0, 1,
+                                          gift["message"]) else bank.NOT_ENOUGH
+    else:
+        code = world.gifts.give(room, user, [gift["target_id"]], gift["gift_id"], gift["count"], gift["anonymous"],
+                                gift["broadcast"], gift["message"], gift["send_kind"], gift["platform"])
+    refused(user, code)
 
 
 @in_room
 def group_gift(world, room, user, packet):
     gift = rw.decode_group_gift(packet)
-    for receiver in gift["receivers"]:
-        if receiver == user.user_id:
-            continue
-        if not world.give_gift(room, user, receiver, gift["gift_id"], 1, 0, 1, gift["message"]):
-            user.session.send(rw.pack("<I", rw.EV_GIFT_NO_MONEY, gift["gift_id"]))
-            return
+    receivers = [r for r in dict.fromkeys(gift["receivers"]) if r != user.user_id]
+    code = world.gifts.give(room, user, receivers, gift["gift_id"], 1, 0, 1, gift["message"])
+    refused(user, code)
 
 
 @in_room
@@ -351,14 +360,7 @@ def bank_operation(world, room, user, packet):
 
 @in_room
 def open_treasure_box(world, room, user, packet):
-    if user.treasure_boxes <= 0:
-        return
-    user.treasure_boxes -= 1
-    prize = random.choice((100, 500, 1000))
-    user.account.coins += prize
-    record = struct.pack("<II32sII8x", user.user_id, room.room_id, rw.text(user.nickname, 32), prize, 0)
-    world.broadcast(room, rw.event(rw.EV_TREASURE, record))
-    user.session.send(rw.balance(user.user_id, user.account.coins, user.account.points))
+    world.gifts.open_treasure_box(room, user, random.choice(room_gifts.TREASURE_PRIZES))
 
 
 @in_room

@@ -127,7 +127,7 @@ class Crowd:
             return
         target = self.rng.choice(others)
         self.world.give_gift(self.room, sim, target.user_id, self.rng.choice(GIFTS), self.rng.randint(1, 9),
-                  0, 1, "送给你", self.rng.randrange(6))
+                             self.rng.randrange(4) == 0, 1, "送给你")
         sim.account.coins = max(sim.account.coins, 10 ** 8)
 
 

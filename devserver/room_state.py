@@ -53,6 +53,7 @@ class RoomUser:
     badges: int = 0
     ip_address: int = 0x0100007F  # 127.0.0.1 in network order
     treasure_boxes: int = 0
+    spent: int = 0  # coins spent on gifts this visit (treasure boxes)
     muted_until: float = 0.0
     level_override: int = 0
 

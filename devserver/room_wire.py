@@ -79,6 +79,7 @@ EV_MIC_QUEUE = 108
 EV_PASSWORD_CHANGED = 112
 EV_PASSWORD_FAILED = 113
 EV_TREASURE = 118
+EV_TREASURE_ALL = 120
 EV_BANK = 125
 EV_SIGNATURE = 128
 EV_LOCATION = 130
@@ -105,8 +106,8 @@ FIXED_LENGTHS = {
 USER_RECORD = struct.Struct("<IIIIIhHIIIIIhHbbHI32s")
 # ChatRecord head: 100 bytes, the text follows.
 CHAT_HEAD = struct.Struct("<IIIII8xBBH32s32sI")
-# GiftRecord: 152 bytes (slot, s16, at record offset 40).
-GIFT_RECORD = struct.Struct("<IIHHIIIIBBBB8xh2x32s32sI40s")
+# GiftRecord: 152 bytes (time at record offset 32, mode or track slot, s16, at 40).
+GIFT_RECORD = struct.Struct("<IIHHIIIIBBBBI4xh2x32s32sI40s")
 # MicChange: 20 bytes.
 MIC_CHANGE = struct.Struct("<IIIHHBB2x")
 # ListOperationRecord: 84 bytes.
@@ -189,7 +190,7 @@ def decode_chat(packet):
 
 def decode_gift(packet):
     (room_id, _r1, _r2, platform, sender, target, gift, count, kind, _f, anonymous, broadcast,
-     _slot, sender_name, target_name, channel, message) = GIFT_RECORD.unpack_from(packet, 12)
+     _time, _slot, sender_name, target_name, channel, message) = GIFT_RECORD.unpack_from(packet, 12)
     return {"room_id": room_id, "sender_id": sender, "target_id": target, "gift_id": gift,
             "count": count, "send_kind": kind, "anonymous": anonymous, "broadcast": broadcast,
             "target_name": target_name, "message": wire.field_text(message), "platform": platform}
@@ -284,9 +285,9 @@ def chat_event(room_id, sender, target_id, target_name, kind, private, body, pla
 
 
 def gift_record(room_id, sender, target_id, target_name, gift_id, count, kind, anonymous, broadcast,
-                slot, channel, message, platform=0):
+                slot, channel, message, platform=0, on_track=0, time=0):
     return GIFT_RECORD.pack(room_id, 0, 0, platform, sender.user_id, target_id, gift_id, count, kind,
-                            0, anonymous, broadcast, slot, text(sender.nickname, 32),
+                            on_track, anonymous, broadcast, time, slot, text(sender.nickname, 32),
                             text(target_name, 32), channel, text(message, 40))
 
 

@@ -6,6 +6,7 @@ import time
 
 import accounts as acc
 import room_bank as bank
+import room_gifts
 import room_wire as rw
 from room_state import (MIC_BITS, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, SPECIAL_LEVEL, SWITCH_AUTO_QUEUE,
                         KICK_SECONDS, RoomUser, load_rooms)
@@ -24,13 +25,17 @@ ROOM_IS_FULL = 502
 ROOMPWD_ERROR = 503
 # Removal reasons.
 REASON_ELSEWHERE = 701
-CHEQUE_GIFT = 250
+CHEQUE_GIFT = room_gifts.CHEQUE_GIFT
 
 
 class RoomWorld:
     def __init__(self, accounts, rooms_path, clock=time.time):
         self.accounts = accounts  # the login server's store: coins spent here are gone there
         self.rooms, self.gift_prices = load_rooms(rooms_path)
+        # The client's catalogue prices what rooms.json does not.
+        for gift_id, price in room_gifts.load_catalogue().items():
+            self.gift_prices.prices.setdefault(gift_id, price)
+        self.gifts = room_gifts.Gifts(self)
         self.clock = clock
         self.faults = None  # set by the server: room_faults.Faults
         self.joins = []     # what each join asked and got, passwords left out (tests read it)
@@ -182,16 +187,17 @@ class RoomWorld:
             self.set_mic(room, user, user, MIC_PUBLIC, 0)
 
     # ---- money ------------------------------------------------------------------------
-    def give_gift(self, room, sender, target_id, gift_id, count, anonymous, broadcast, message, slot=0):
-        """Charges and announces one gift; False when the sender cannot pay."""
+    def give_gift(self, room, sender, target_id, gift_id, count, anonymous, broadcast, message,
+                  slot=room_gifts.MODE_PLAIN):
+        """Charges and announces one gift or cheque; False when refused."""
+        if gift_id != CHEQUE_GIFT:
+            return self.gifts.give(room, sender, [target_id], gift_id, count, anonymous, broadcast,
+                                   message) == bank.OK
         target = room.users.get(target_id)
         account = sender.account
-        if gift_id == CHEQUE_GIFT:
-            receiver = self.accounts.get(target_id) or (target.account if target else None)
-            code = bank.write_cheque(account, receiver, count, self.gift_prices.cheque_unit)
-            if bank.logged("cheque", sender.user_id, code) != bank.OK:
-                return False
-        elif not self.charge(account, self.gift_prices.price(gift_id) * count):
+        receiver = self.accounts.get(target_id) or (target.account if target else None)
+        code = bank.write_cheque(account, receiver, count, self.gift_prices.cheque_unit)
+        if bank.logged("cheque", sender.user_id, code) != bank.OK:
             return False
         if target is not None:
             target.account.points += count

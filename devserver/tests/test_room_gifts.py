@@ -1,0 +1,120 @@
+"""The reference room server's gifts: every refusal leaves every balance as it
+was, a group gift is paid for all or none, and the room hears what was paid."""
+import os
+import struct
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import accounts as acc  # noqa: E402
+import room_bank as bank  # noqa: E402
+import room_gifts  # noqa: E402
+from test_room_server import RoomServerTest, gift, request  # noqa: E402
+
+U32_MAX = 0xFFFFFFFF
+
+
+class Charges(unittest.TestCase):
+    def test_charge_is_all_or_nothing(self):
+        cases = [  # sender coins, receivers' points, cost, count, code, sender after, points after
+            (1000, [0], 1000, 5, bank.OK, 0, [5]),
+            (999, [0], 1000, 5, bank.NOT_ENOUGH, 999, [0]),
+            (5000, [0, U32_MAX - 2], 100, 3, bank.TOO_MUCH, 5000, [0, U32_MAX - 2]),
+            (5000, [0, U32_MAX - 3], 100, 3, bank.OK, 4900, [3, U32_MAX]),
+            (5000, [], 100, 1, bank.OK, 4900, []),
+        ]
+        for coins, points, cost, count, code, after, points_after in cases:
+            with self.subTest(coins=coins, points=points, cost=cost):
+                sender = acc.Account(1, coins=coins)
+                receivers = [acc.Account(2 + i, points=p) for i, p in enumerate(points)]
+                self.assertEqual(room_gifts.charge(sender, receivers, cost, count), code)
+                self.assertEqual(sender.coins, after)
+                self.assertEqual([r.points for r in receivers], points_after)
+
+    def test_catalogue_prices(self):
+        prices = room_gifts.load_catalogue()
+        self.assertEqual(prices[1], 10)
+        self.assertEqual(prices[250], 10000)
+        self.assertEqual(room_gifts.load_catalogue("/nonexistent"), {})
+
+
+def group_gift(room, channel, gift_id, sender, receivers, message=b""):
+    body = struct.pack("<IIIIBII", room, channel, gift_id, 1, 11, sender, len(receivers))
+    body += struct.pack("<%dI" % len(receivers), *receivers)
+    body += bytes([len(message) + 1 if message else 0]) + (message + b"\0" if message else b"")
+    return request(227, body)
+
+
+def world_gift(room, sender, target, gift_id, platform):
+    record = struct.pack("<IIHHIIIIBBBB12x32s32sI40s", room, 0, 0, platform, sender, target, gift_id, 1, 3, 0, 0, 1,
+                         b"", b"", 0, b"")
+    return request(20, record)
+
+
+class Gifts(RoomServerTest):
+    async def test_refusals_charge_nothing(self):
+        a = await self.joined(10001, "pw1")
+        b = await self.joined(10003, "pw3")
+        for packet, code in ((gift(1001, 10001, 10003, 1, 100000), None),   # count out of range: dropped
+                             (gift(1001, 10001, 10003, 1, 0), None),
+                             (gift(1001, 10001, 10001, 1, 1), None),         # to himself
+                             (gift(1001, 10001, 55555, 1, 1), None),         # nobody of this room
+                             (gift(1001, 10001, 10003, 12, 11), bank.NOT_ENOUGH)):  # 5500 of 5000
+            a.send(packet)
+            if code is not None:
+                _, refused = await a.until(lambda t, p: t == 22)
+                self.assertEqual(struct.unpack_from("<I", refused, 12)[0], code)
+        self.assertEqual((self.accounts[10001].coins, self.accounts[10003].points), (5000, 0))
+        # A room gift is charged and announced with the room as its recipient.
+        a.send(gift(1001, 10001, 1001, 1, 2))
+        _, shown = await b.until(lambda t, p: t == 23)
+        self.assertEqual(struct.unpack_from("<II", shown, 28), (1001, 1))
+        self.assertEqual(shown[88:88 + 9], "大厅一".encode("gbk") + b"\0\0\0")
+        self.assertEqual(self.accounts[10001].coins, 5000 - 2 * 10)  # two roses of the catalogue
+
+    async def test_group_gift_is_paid_for_all_or_none(self):
+        a = await self.joined(10001, "pw1")
+        b = await self.joined(10003, "pw3")
+        c = await self.joined(10002, "pw2", line=1)
+        a.send(group_gift(1001, 1, 12, 10001, [10003, 10002, 10001]))  # 2 × 500, himself left out
+        for client, whom in ((b, 10003), (c, 10002)):
+            _, shown = await client.until(lambda t, p: t == 23 and struct.unpack_from("<I", p, 28)[0] == whom)
+            self.assertEqual(struct.unpack_from("<II", shown, 32), (12, 1))
+        _, bal = await a.until(lambda t, p: t == 25)
+        self.assertEqual(self.accounts[10001].coins, 4000)
+        a.send(group_gift(1001, 1, 12, 10001, [10003, 10002] * 5))  # the same two again, charged once each
+        a.send(group_gift(1001, 1, 13, 10001, [10003, 10002]))  # 2 × 5000: refused whole
+        _, refused = await a.until(lambda t, p: t == 22)
+        self.assertEqual(struct.unpack_from("<I", refused, 12)[0], bank.NOT_ENOUGH)
+        self.assertEqual(self.accounts[10001].coins, 3000)
+        self.assertEqual((self.accounts[10003].points, self.accounts[10002].points), (2, 2))
+
+    async def test_world_gift_reaches_every_room_and_pays_the_fee(self):
+        self.accounts[10001].coins = 2_000_000
+        a = await self.joined(10001, "pw1")
+        a.send(world_gift(1001, 10001, 10004, 14, 0))  # a user who is in no room
+        _, shown = await a.until(lambda t, p: t == 23)
+        self.assertEqual(shown[12 + 28], 3)
+        self.assertEqual(shown[12 + 29], 1, "on the track")
+        self.assertEqual(struct.unpack_from("<h", shown, 12 + 40)[0], room_gifts.MODE_PLATFORM)
+        self.assertEqual(self.accounts[10001].coins, 2_000_000 - room_gifts.WORLD_FEE - room_gifts.load_catalogue()[14])
+        self.assertEqual(self.accounts[10004].points, 1)
+
+    async def test_treasure_boxes_are_won_by_spending(self):
+        self.accounts[10001].coins = 30_000_000
+        a = await self.joined(10001, "pw1")
+        await self.joined(10003, "pw3")
+        a.send(request(119, struct.pack("<II32s", 1001, 10001, b"")))  # no box yet: nothing
+        a.send(gift(1001, 10001, 10003, 1, 99999))  # 999,990 coins
+        a.send(gift(1001, 10001, 10003, 16, 100))  # 100 × 100,000: past ten million in all
+        a.send(request(119, struct.pack("<II32s", 1001, 10001, b"")))
+        _, result = await a.until(lambda t, p: t == 118)
+        user, room, prize, left, coins = struct.unpack_from("<II32xIII", result, 12)
+        self.assertEqual((user, room, left), (10001, 1001, 0))
+        self.assertIn(prize, room_gifts.TREASURE_PRIZES)
+        self.assertEqual(coins, self.accounts[10001].coins)
+
+
+if __name__ == "__main__":
+    unittest.main()
