@@ -1,11 +1,13 @@
 """Reference web site: first-run report endpoint, auto-join list, simple
-account pages, and a control endpoint for tests (loopback only)."""
+account pages, the effects under flash/, and a control endpoint for tests (loopback only)."""
 import asyncio
 import html
 import json
 import logging
 import os
 from urllib.parse import parse_qs, urlsplit
+
+import flash_effects
 
 log = logging.getLogger("http")
 
@@ -85,6 +87,8 @@ class HttpSite:
             if self.pictures:
                 state["pictures"] = self.pictures.state()
             return 200, "application/json", json.dumps(state).encode()
+        if path.startswith("/flash/"):
+            return flash_effects.route(path[len("/flash/"):])
         if path.startswith("/update/"):
             return self.update_file(path[len("/update/"):])
         answer = self.pages.route(path, target.query) if self.pages else None

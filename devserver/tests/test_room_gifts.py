@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import accounts as acc  # noqa: E402
 import room_bank as bank  # noqa: E402
+import flash_effects  # noqa: E402
 import room_gifts  # noqa: E402
 from test_room_server import RoomServerTest, gift, request  # noqa: E402
 
@@ -114,6 +115,18 @@ class Gifts(RoomServerTest):
         self.assertEqual((user, room, left), (10001, 1001, 0))
         self.assertIn(prize, room_gifts.TREASURE_PRIZES)
         self.assertEqual(coins, self.accounts[10001].coins)
+
+
+class Effects(unittest.TestCase):
+    def test_effect_files_and_bad_answers(self):
+        status, ctype, body = flash_effects.route("3.gif")
+        self.assertEqual((status, ctype), (200, "image/gif"))
+        self.assertTrue(body.startswith(b"GIF89a") and body.endswith(b";"))
+        self.assertEqual(flash_effects.route("3.gif")[2], body)
+        for name in ("0.gif", "100.gif", "../3.gif", "3.swf", ""):
+            self.assertEqual(flash_effects.route(name)[0], 404, name)
+        self.assertGreater(len(flash_effects.route("huge.gif")[2]), 8 * 1024 * 1024)
+        self.assertFalse(flash_effects.route("broken.gif")[2].endswith(b";"))
 
 
 if __name__ == "__main__":
