@@ -66,6 +66,7 @@ public:
     // The large-gift view: the marquee of recent big gifts, or a gift's large picture.
     std::u16string LargeGiftHtml() const;
     std::optional<std::uint32_t> LargeGiftShown() const { return largeGift_; }
+    bool HasLargeGifts() const { return !large_.empty(); }
     const std::optional<GiftRecord>& TrackSlot(std::size_t i) const { return track_[i]; }
 
     // Filled by the room: is the main window minimized; watch a private mic's

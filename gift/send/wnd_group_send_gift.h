@@ -29,6 +29,7 @@ public:
 
     CWndGroupSendGift(CGiftSender& sender, IDialogs& dialogs, MessageLoop& loop);
     ~CWndGroupSendGift();
+    CGiftSender& sender() { return sender_; }
 
     // Rebuilds the list for the chosen class; "全选" decides the ticks.
     void BuildList();

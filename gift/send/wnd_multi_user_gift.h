@@ -17,6 +17,7 @@ public:
     static constexpr std::size_t kMaxMessageBytes = 40;
 
     explicit WndMultiUserGift(CGiftSender& sender);
+    CGiftSender& sender() { return sender_; }
 
     // The gifts of the chooser (list 100).
     const std::vector<int>& Gifts() const;

@@ -15,6 +15,7 @@ public:
     static constexpr std::size_t kMaxChars = 18;
 
     CWndSendGiftText(CGiftSender& sender, IDialogs& dialogs, std::uint32_t recipient);
+    CGiftSender& sender() { return sender_; }
 
     // The gifts of the "选择礼物：" chooser.
     const std::vector<int>& Gifts() const;

@@ -24,6 +24,7 @@ public:
     };
 
     CWndSendGlobalGift(CGiftSender& sender, IDialogs& dialogs);
+    CGiftSender& sender() { return sender_; }
 
     const std::vector<int>& Gifts() const;
     // "所有平台" first, then the platform list in its order.
