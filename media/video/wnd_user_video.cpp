@@ -196,6 +196,8 @@ void CWndUserVideo::TakeSnapshot(const std::uint8_t* rgb, int width, int height)
 
 void CWndUserVideo::OnMeterTick() {
     if (!shownUserId_ || !meter_.Enabled() || !soundOn_) return;
+    // A stream that stopped sending sound shows a quiet meter, not its last bars.
+    if (SteadyMs() - lastAudioMs_ > kMeterSilenceMs) meter_.Reset();
     meter_.Compute();
     if (popup_) popup_->SetBars(meter_.Bars());
     else Refresh();

@@ -82,6 +82,7 @@ public:
     static constexpr std::size_t kBacklogQueue = 20;
     static constexpr int kBacklogLimit = 1000;
     static constexpr int kAudioSpacingMs = 50;
+    static constexpr int kMeterSilenceMs = 1000;
 
     // `kind` kVideoPublic with its microphone position 1..3, or kVideoPrivate.
     CWndUserVideo(const UserVideoEnv& env, int kind, int position = 0);
