@@ -31,9 +31,11 @@ void CWndGdiVideo::ResetPicture() {
     RequestRepaint();
 }
 
-bool CWndGdiVideo::HasPicture() const {
+bool CWndGdiVideo::HasPicture() const { return !Picture().isNull(); }
+
+QImage CWndGdiVideo::Picture() const {
     std::lock_guard guard(lock_);
-    return !image_.isNull();
+    return image_.copy();
 }
 
 void CWndGdiVideo::RequestRepaint() {

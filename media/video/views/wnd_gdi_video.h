@@ -21,6 +21,8 @@ public:
     void SetPicture(const std::uint8_t* rgb, int width, int height);
     void ResetPicture();
     bool HasPicture() const;
+    // A copy of the picture shown (null when none).
+    QImage Picture() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,0 +1,176 @@
+// The video windows fed by the real engine through the reference media relay:
+// two microphone holders with the engine's test cameras and tone, watched in
+// a public and a private window, and the own camera in another public
+// window. The windows draw advancing pictures and show the tone's spectrum;
+// a screenshot of them is saved under <build>/screenshots/.
+// The engine's GLib headers first: Qt's "signals" keyword would break them.
+#include "outside/avmodule/av_module_mgr.h"
+#include "outside/avmodule/frame_counter.h"
+#include "outside/avmodule/test_media.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "media/video/user_video_windows.h"
+#include "media/video/views/user_video_view.h"
+#include "media/video/views/wnd_gdi_video.h"
+#include "config/skin/skin_resources.h"
+#include "platform/qt_loop.h"
+#include "tests/support/media_relay_process.h"
+#include "tests/support/screenshot.h"
+
+namespace zv::testing {
+namespace {
+
+using namespace av;
+
+constexpr std::uint32_t kHolder = 20001, kSecret = 20006, kOwn = 10001;
+
+QApplication& App() {
+    static int argc = 1;
+    static char arg0[] = "media_video_engine_e2e_test";
+    static char* argv[] = {arg0, nullptr};
+    static auto* app = new QApplication(argc, argv);  // kept: Qt dislikes destruction at exit
+    return *app;
+}
+
+bool Spin(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+std::unique_ptr<CAVModuleMgr> StartEngine(std::uint16_t relayPort, std::uint32_t ownId) {
+    auto engine = std::make_unique<CAVModuleMgr>();
+    engine->Init();
+    engine->CreateRTPSession(0);
+    engine->SetServerAddr2("127.0.0.1", relayPort, 1);
+    engine->StartRTPSession();
+    engine->InitAudioCap(32000);
+    engine->SetMediaRTPparam(kMediaVideo, ownId, kPayloadVideo);
+    engine->SetMediaRTPparam(kMediaAudio, ownId, kPayloadAudio);
+    return engine;
+}
+
+// The own user takes a microphone with `camera`.
+bool Publish(CAVModuleMgr& engine, std::uint32_t ownId, const char* camera) {
+    if (engine.InitVideoCap2(3, 224, 176, 13, 96000, camera, 1) != 1) return false;
+    engine.SetEnableSendMedia(kMediaVideo, 1);
+    engine.SetEnableSendMedia(kMediaAudio, 1);
+    engine.AddRTPSender(0, ownId, kPayloadVideo, 10, 1, 13, 10, 2);
+    engine.ResetRTPSender(ownId, kPayloadVideo, 1);
+    engine.AddRTPSender(0, ownId, kPayloadAudio, 10, 1, 7, 5, 2);
+    engine.ResetRTPSender(ownId, kPayloadAudio, 1);
+    engine.StartVideoCap();
+    engine.StartAudioCap();
+    return true;
+}
+
+// Another holder shown in `window`.
+void Watch(CAVModuleMgr& engine, std::uint32_t userId, CWndUserVideo& window) {
+    engine.AddVideoStream(userId, 1, window.VideoNotify(), 1);
+    engine.AddAudioStream(userId, 1, window.AudioNotify());
+    for (int payload : {kPayloadVideo, kPayloadAudio}) {
+        engine.AddRTPRecver(0, userId, payload, 1000);
+        engine.SetRTPRecverARQMode(userId, payload, 1);
+    }
+}
+
+std::optional<std::uint16_t> Counter(CWndGdiVideo& pane) {
+    const QImage picture = pane.Picture().convertToFormat(QImage::Format_RGB888);
+    if (picture.isNull() || picture.bytesPerLine() != picture.width() * 3) return std::nullopt;
+    return ReadFrameCounter(picture.constBits(), picture.width(), picture.height());
+}
+
+TEST(VideoEngineE2E, TestCamerasShownInPublicAndPrivateWindows) {
+    App();
+    MediaRelayProcess relay;
+    ASSERT_TRUE(relay.Ready());
+    SkinResources skin;
+    LoadSkinFiles(skin, std::getenv("ZV_PROGRAM_DIR"), "Skin");
+    QtLoop loop;
+    ScriptedDialogs dialogs;
+    CUserVideoWindows windows(loop, dialogs);
+    windows.hooks.ownId = [] { return kOwn; };
+    QWidget stage;
+    stage.setGeometry(0, 0, 3 * 236 + 8, 480);
+    auto* row = new QHBoxLayout(&stage);
+    row->setAlignment(Qt::AlignTop);
+    std::vector<UserVideoView*> views;
+    for (int i = 0; i < 3; ++i) views.push_back(new UserVideoView(windows.Public(i), loop, skin, &stage));
+    for (UserVideoView* v : views) row->addWidget(v);
+    UserVideoView* secretView = nullptr;
+    windows.onPrivateCreated = [&](CWndUserVideo& w) { secretView = new UserVideoView(w, loop, skin, &stage); };
+    stage.show();
+
+    {
+        // The engines go before the windows they hand pictures to.
+        auto holder = StartEngine(relay.port(), kHolder);
+        auto secret = StartEngine(relay.port(), kSecret);
+        auto own = StartEngine(relay.port(), kOwn);
+        ASSERT_TRUE(Publish(*holder, kHolder, kTestCameraNames[0]));
+        ASSERT_TRUE(Publish(*secret, kSecret, kTestCameraNames[1]));
+        windows.Public(0).ShowUser(kHolder, "夜色温柔");
+        Watch(*own, kHolder, windows.Public(0));
+        windows.Public(1).ShowUser(kOwn, "星河漫步");
+        own->AddVideoStream0(windows.Public(1).VideoNotify());
+        own->AddAudioStream0(windows.Public(1).AudioCapNotify());
+        ASSERT_TRUE(Publish(*own, kOwn, kTestCameraNames[1]));
+        auto* secretWindow = static_cast<CWndUserVideo*>(windows.PrivateWindow(kSecret));
+        secretWindow->ShowUser(kSecret, "城主大人");
+        Watch(*own, kSecret, *secretWindow);
+        ASSERT_NE(secretView, nullptr);
+        secretView->move(stage.pos() + QPoint(480, 246));
+
+        // Each window draws pictures that move on, and the tone lifts the meters.
+        std::vector<CWndGdiVideo*> panes{&views[0]->pane(), &views[1]->pane(), &secretView->pane()};
+        std::vector<std::uint16_t> first(panes.size());
+        ASSERT_TRUE(Spin([&] {
+            for (std::size_t i = 0; i < panes.size(); ++i)
+                if (auto c = Counter(*panes[i])) first[i] = *c;
+                else return false;
+            return true;
+        }, 20000));
+        for (std::size_t i = 0; i < panes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(Spin([&] {
+                const auto c = Counter(*panes[i]);
+                return c && std::uint16_t(*c - first[i]) >= 5;
+            }, 10000));
+        }
+        const auto loud = [](const CWndUserVideo& w) {
+            return *std::max_element(w.Bars().begin(), w.Bars().end()) > 0;
+        };
+        EXPECT_TRUE(Spin([&] { return loud(windows.Public(0)) && loud(windows.Public(1)) && loud(*secretWindow); },
+                         10000));
+        EXPECT_LT(windows.Public(0).QueuedCount(), 10u);  // paced as fast as they come
+
+        QPixmap shot = stage.grab();
+        QPainter p(&shot);
+        p.drawPixmap(secretView->pos() - stage.pos(), secretView->grab());
+        p.end();
+        EXPECT_TRUE(shot.save(ScreenshotPath("video_engine_e2e")));
+
+        own->AddVideoStream0(nullptr);
+        own->AddAudioStream0(nullptr);
+        for (std::uint32_t id : {kHolder, kSecret}) {
+            own->DelVideoStream(id);
+            own->DelAudioStream(id);
+        }
+        for (auto* engine : {holder.get(), secret.get(), own.get()}) {
+            engine->StopVideoCap();
+            engine->StopAudioCap();
+            engine->UnRegisterAllSender();
+            engine->UnSubscribeAllRecver();
+            engine->StopRTPSession();
+            engine->Destroy();
+        }
+    }
+    windows.ClearAll();
+}
+
+}  // namespace
+}  // namespace zv::testing
