@@ -52,6 +52,7 @@ void CAVModuleMgr::BuildCapture(Medium& m, GstElement* source, const std::string
         OnBytes(capture->pipeline(), "rtp", [this](const std::uint8_t* data, int size) {
             transport_.Send(data, static_cast<std::size_t>(size));
         });
+        capture->SetLocalWanted(&m == &video_ ? localVideoWanted_ : localAudioWanted_);
         if (&m == &video_)
             OnPictures(capture->pipeline(), "local", [this](const std::uint8_t* pixels, int size, int w, int h) {
                 streams_.DeliverLocalVideo(pixels, size, w, h);
@@ -171,9 +172,17 @@ void CAVModuleMgr::OnKeyFrameRequest(std::uint32_t ssrc) {
     if (video_.capture && ssrc == relay::StreamSsrc(video_.ownId, kPayloadVideo)) video_.capture->ForceKeyFrame();
 }
 
-void CAVModuleMgr::AddVideoStream0(IVideoPlayDataNotify* notify) { streams_.SetLocalVideo(notify); }
+void CAVModuleMgr::AddVideoStream0(IVideoPlayDataNotify* notify) {
+    streams_.SetLocalVideo(notify);
+    localVideoWanted_ = notify != nullptr;
+    if (video_.capture) video_.capture->SetLocalWanted(localVideoWanted_);
+}
 
-void CAVModuleMgr::AddAudioStream0(IAudioCapDataNotify* notify) { streams_.SetLocalAudio(notify); }
+void CAVModuleMgr::AddAudioStream0(IAudioCapDataNotify* notify) {
+    streams_.SetLocalAudio(notify);
+    localAudioWanted_ = notify != nullptr;
+    if (audio_.capture) audio_.capture->SetLocalWanted(localAudioWanted_);
+}
 
 void CAVModuleMgr::AddVideoStream(std::uint32_t userId, int, IVideoPlayDataNotify* notify, int queued) {
     streams_.SetVideo(userId, notify, queued);

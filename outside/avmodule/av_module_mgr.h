@@ -95,6 +95,8 @@ private:
     Medium video_;
     Medium audio_;
     VideoCapture videoCapture_;
+    bool localVideoWanted_ = false;
+    bool localAudioWanted_ = false;
     bool running_ = false;
     std::unique_ptr<CRtpReceiver> receiver_;
 };

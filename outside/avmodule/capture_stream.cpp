@@ -49,6 +49,10 @@ void CCaptureStream::SetSending(bool sending) {
     if (sending) ForceKeyFrame();
 }
 
+void CCaptureStream::SetLocalWanted(bool wanted) {
+    if (GstPtr<GstElement> gate = element("localgate")) g_object_set(gate.get(), "drop", wanted ? FALSE : TRUE, nullptr);
+}
+
 void CCaptureStream::ForceKeyFrame() {
     GstPtr<GstElement> encoder = element("enc");
     GstPtr<GstPad> pad(gst_element_get_static_pad(encoder.get(), "src"));

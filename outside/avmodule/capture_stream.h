@@ -16,8 +16,9 @@ namespace zv::av {
 class CCaptureStream {
 public:
     // `source` (taken over) feeds the pipeline described by `rest`, which has
-    // appsinks "local" and "rtp", a valve "gate", an encoder "enc" and a
-    // payloader "pay". nullptr when either part is missing.
+    // appsinks "local" and "rtp", valves "localgate" (before the local branch's
+    // work) and "gate" (before the encoder), an encoder "enc" and a payloader
+    // "pay". nullptr when either part is missing.
     static std::unique_ptr<CCaptureStream> Create(GstElement* source, const std::string& rest);
     ~CCaptureStream();
 
@@ -29,6 +30,8 @@ public:
     void Start();
     void Stop();
     void SetSending(bool sending);
+    // Whether anybody takes the local pictures or sound; nobody costs no conversion.
+    void SetLocalWanted(bool wanted);
     // Asks the encoder for a key frame (thread-safe).
     void ForceKeyFrame();
     int errors() const { return errors_; }

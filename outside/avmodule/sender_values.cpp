@@ -9,19 +9,21 @@ std::string VideoCaptureDescription(const VideoCapture& c) {
     if (c.scale) caps += ",width=" + std::to_string(c.width) + ",height=" + std::to_string(c.height);
     return "videoconvert ! videoscale ! videorate ! " + caps +
            " ! tee name=split "
-           "split. ! queue leaky=downstream max-size-buffers=2 ! videoconvert ! video/x-raw,format=RGB ! "
-           "appsink name=local sync=false max-buffers=2 drop=true "
+           "split. ! queue leaky=downstream max-size-buffers=2 ! valve name=localgate drop=true ! videoconvert ! "
+           "video/x-raw,format=RGB ! "
+           "appsink name=local sync=false async=false max-buffers=2 drop=true "
            "split. ! queue leaky=downstream max-size-buffers=4 ! valve name=gate drop=true ! "
            "vp8enc name=enc deadline=1 cpu-used=8 end-usage=cbr lag-in-frames=0 ! "
-           "rtpvp8pay name=pay picture-id-mode=15-bit ! appsink name=rtp sync=false";
+           "rtpvp8pay name=pay picture-id-mode=15-bit ! appsink name=rtp sync=false async=false";
 }
 
 std::string AudioCaptureDescription(int rate) {
     return "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1,rate=" + std::to_string(rate) +
            " ! tee name=split "
-           "split. ! queue leaky=downstream max-size-buffers=8 ! appsink name=local sync=false max-buffers=8 drop=true "
+           "split. ! queue leaky=downstream max-size-buffers=8 ! valve name=localgate drop=true ! "
+           "appsink name=local sync=false async=false max-buffers=8 drop=true "
            "split. ! queue ! valve name=gate drop=true ! audioconvert ! audioresample ! audio/x-raw,rate=48000 ! "
-           "opusenc name=enc bitrate=24000 audio-type=voice ! rtpopuspay name=pay ! appsink name=rtp sync=false";
+           "opusenc name=enc bitrate=24000 audio-type=voice ! rtpopuspay name=pay ! appsink name=rtp sync=false async=false";
 }
 
 Properties VideoEncoderProperties(const SenderValues& v, int rate, int bitrate) {

@@ -24,7 +24,8 @@ struct VideoCapture {
 };
 
 // The gst-launch description behind a camera, with the elements
-// CCaptureStream expects ("local", "gate", "enc", "pay", "rtp").
+// CCaptureStream expects ("localgate", "local", "gate", "enc", "pay", "rtp");
+// no sink waits for a first buffer, since a valve may keep its branch shut.
 std::string VideoCaptureDescription(const VideoCapture& capture);
 // The same behind a microphone, delivering S16LE mono at `rate` locally.
 std::string AudioCaptureDescription(int rate);

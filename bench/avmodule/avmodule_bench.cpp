@@ -1,0 +1,226 @@
+// Figures of the media path, each beside a reference measured in the same run:
+//   - the reference relay's forwarding rate against a bare Python UDP loop;
+//   - CPU of one sending plus one receiving engine at 176 x 144 (pictures and
+//     sound) against the same encode, RTP and decode as two gst-launch-1.0
+//     pipelines.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "outside/avmodule/av_module_mgr.h"
+#include "outside/avmodule/relay_protocol.h"
+#include "outside/avmodule/test_media.h"
+#include "tests/support/media_relay_process.h"
+
+namespace {
+
+using namespace zv::av;
+using Clock = std::chrono::steady_clock;
+
+int UdpSocket() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    return fd;
+}
+
+std::uint16_t PortOf(int fd) {
+    sockaddr_in a{};
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    return ntohs(a.sin_port);
+}
+
+void SendTo(int fd, std::uint16_t port, const std::vector<std::uint8_t>& data) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::sendto(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+// Windows of packets sent and waited for, for `seconds`: packets a second through `port`.
+double ForwardRate(int sender, int receiver, std::uint16_t port, double seconds) {
+    constexpr int kWindow = 32;
+    std::vector<std::uint8_t> packet(200, 0);
+    packet[0] = 0x80;
+    packet[1] = kPayloadVideo;
+    const std::uint32_t ssrc = htonl(relay::StreamSsrc(1, kPayloadVideo));
+    std::memcpy(&packet[8], &ssrc, 4);
+    long forwarded = 0;
+    std::uint16_t seq = 0;
+    const auto start = Clock::now();
+    char buffer[2048];
+    while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+        for (int i = 0; i < kWindow; ++i, ++seq) {
+            packet[2] = std::uint8_t(seq >> 8);
+            packet[3] = std::uint8_t(seq);
+            SendTo(sender, port, packet);
+        }
+        pollfd p{receiver, POLLIN, 0};
+        for (int got = 0; got < kWindow && ::poll(&p, 1, 50) > 0; ++got) {
+            ::recv(receiver, buffer, sizeof buffer, 0);
+            ++forwarded;
+        }
+    }
+    return forwarded / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void RelayRate() {
+    zv::testing::MediaRelayProcess relay;
+    const int sender = UdpSocket(), receiver = UdpSocket();
+    SendTo(sender, relay.port(), relay::EncodeRequest(relay::Request::RegisterSender, 1, kPayloadVideo));
+    SendTo(receiver, relay.port(), relay::EncodeRequest(relay::Request::Subscribe, 1, kPayloadVideo));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    char buffer[64];
+    while (::recv(receiver, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {}
+    const double relayed = ForwardRate(sender, receiver, relay.port(), 3.0);
+
+    // The reference: a bare Python loop handing every datagram on to the receiver.
+    const int loopSocket = UdpSocket();
+    const std::uint16_t loopPort = PortOf(loopSocket);
+    ::close(loopSocket);
+    const std::string script = "import socket\ns=socket.socket(socket.AF_INET,socket.SOCK_DGRAM)\n"
+                               "s.bind(('127.0.0.1'," + std::to_string(loopPort) + "))\nto=('127.0.0.1'," +
+                               std::to_string(PortOf(receiver)) + ")\nwhile True:\n d=s.recv(4096)\n s.sendto(d,to)\n";
+    const pid_t loop = fork();
+    if (loop == 0) {
+        execlp("python3", "python3", "-c", script.c_str(), nullptr);
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double bare = ForwardRate(sender, receiver, loopPort, 3.0);
+    kill(loop, SIGTERM);
+    waitpid(loop, nullptr, 0);
+    std::printf("relay forwarding: %.0f packets/s; bare Python UDP loop: %.0f packets/s; ratio %.2f\n", relayed,
+                bare, relayed / bare);
+}
+
+double CpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+double OwnCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+pid_t Launch(const std::string& pipeline) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", ("exec gst-launch-1.0 -q " + pipeline + " >/dev/null 2>&1").c_str(), nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+// Counts what the viewer is handed, to show that media flowed.
+struct Counter final : IVideoPlayDataNotify, IAudioPlayDataNotify {
+    std::atomic<long> pictures{0}, soundBytes{0};
+    void OnVideoPlayData(int, const std::uint8_t*, int, int, int) override { ++pictures; }
+    void OnAudioPlayData(const std::uint8_t*, int size) override { soundBytes += size; }
+};
+
+void EngineCpu(double seconds) {
+    Counter counter;
+    zv::testing::MediaRelayProcess relay;
+    CAVModuleMgr holder, viewer;
+    for (CAVModuleMgr* engine : {&holder, &viewer}) {
+        engine->Init();
+        engine->CreateRTPSession(0);
+        engine->SetServerAddr2("127.0.0.1", relay.port(), 1);
+        engine->StartRTPSession();
+        engine->InitAudioCap(32000);
+    }
+    holder.SetMediaRTPparam(kMediaVideo, 1, kPayloadVideo);
+    holder.SetMediaRTPparam(kMediaAudio, 1, kPayloadAudio);
+    holder.InitVideoCap2(3, 176, 144, 13, 96000, kTestCameraNames[0], 1);
+    holder.SetEnableSendMedia(kMediaVideo, 1);
+    holder.SetEnableSendMedia(kMediaAudio, 1);
+    holder.AddRTPSender(0, 1, kPayloadVideo, 10, 1, 13, 10, 2);
+    holder.AddRTPSender(0, 1, kPayloadAudio, 10, 1, 7, 5, 2);
+    holder.StartVideoCap();
+    holder.StartAudioCap();
+    viewer.AddVideoStream(1, 1, &counter, 1);
+    viewer.AddAudioStream(1, 1, &counter);
+    viewer.AddRTPRecver(0, 1, kPayloadVideo, 1000);
+    viewer.SetRTPRecverARQMode(1, kPayloadVideo, 1);
+    viewer.AddRTPRecver(0, 1, kPayloadAudio, 1000);
+    viewer.SetRTPRecverARQMode(1, kPayloadAudio, 1);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double before = OwnCpuSeconds();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double engines = (OwnCpuSeconds() - before) / seconds;
+    std::printf("engines: %ld pictures and %ld bytes of sound received in %.0f s\n", counter.pictures.load(),
+                counter.soundBytes.load(), seconds + 1);
+    holder.Destroy();
+    viewer.Destroy();
+
+    // The same media as two bare pipelines talking straight to each other.
+    const int probe = UdpSocket();
+    const std::string video = std::to_string(PortOf(probe)), audio = std::to_string(PortOf(probe) + 1);
+    ::close(probe);
+    const pid_t receiver = Launch(
+        "udpsrc port=" + video + " caps=\"application/x-rtp,media=video,clock-rate=90000,encoding-name=VP8,payload=99\" ! "
+        "rtpjitterbuffer latency=200 ! rtpvp8depay ! vp8dec ! videoconvert ! video/x-raw,format=RGB ! fakesink "
+        "udpsrc port=" + audio + " caps=\"application/x-rtp,media=audio,clock-rate=48000,encoding-name=OPUS,payload=97\" ! "
+        "rtpjitterbuffer latency=200 ! rtpopusdepay ! opusdec ! audioconvert ! audioresample ! "
+        "audio/x-raw,format=S16LE,channels=1,rate=32000 ! fakesink sync=true");
+    const pid_t sender = Launch(
+        "videotestsrc is-live=true pattern=ball horizontal-speed=3 ! video/x-raw,format=I420,width=320,height=240 ! "
+        "textoverlay text=No. valignment=bottom halignment=right ! videoconvert ! videoscale ! videorate ! "
+        "video/x-raw,format=I420,width=176,height=144,framerate=13/1 ! vp8enc deadline=1 cpu-used=8 end-usage=cbr "
+        "lag-in-frames=0 target-bitrate=96000 error-resilient=default threads=2 ! rtpvp8pay pt=99 mtu=1000 ! "
+        "udpsink host=127.0.0.1 port=" + video + " "
+        "audiotestsrc is-live=true wave=sine freq=440 ! audioconvert ! audioresample ! "
+        "audio/x-raw,rate=48000,channels=1 ! opusenc bitrate=24000 audio-type=voice complexity=7 inband-fec=true "
+        "frame-size=20 ! rtpopuspay pt=97 mtu=1000 ! udpsink host=127.0.0.1 port=" + audio);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double start = CpuSeconds(sender) + CpuSeconds(receiver);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double bare = (CpuSeconds(sender) + CpuSeconds(receiver) - start) / seconds;
+    for (pid_t pid : {sender, receiver}) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    std::printf("CPU, one sender + one receiver at 176x144 with sound: engines %.3f s/s; gst-launch pair %.3f s/s; "
+                "ratio %.2f\n",
+                engines, bare, engines / bare);
+}
+
+}  // namespace
+
+int main() {
+    setenv("ZV_TEST_MEDIA", "1", 1);
+    setenv("ZV_SOURCE_DIR", ZV_SOURCE_ROOT, 0);
+    RelayRate();
+    EngineCpu(5.0);
+}
