@@ -115,6 +115,7 @@ class RelayGroup:
         self.rng = rng or random.Random()
         self.relays = []
         self.ports = []
+        self.simulator = None  # media_simulator.Simulator when simulated users send pictures
 
     async def start(self, ports, host="127.0.0.1"):
         loop = asyncio.get_running_loop()
@@ -154,6 +155,8 @@ class RelayGroup:
             if addr not in stream.watchers and payload == PAYLOAD_VIDEO and self.live_sender(stream, now):
                 self.send(relay, picture_loss(stream_ssrc(user, payload)), stream.sender)
             stream.watchers[addr] = now
+            if self.simulator and not self.live_sender(stream, now):
+                self.simulator.wanted(user, relay.transport.get_extra_info("sockname")[1])
         elif kind == UNSUBSCRIBE:
             stream.watchers.pop(addr, None)
         elif kind == KEEPALIVE:
@@ -176,6 +179,22 @@ class RelayGroup:
 
     def live_sender(self, stream, now):
         return stream.sender is not None and now - stream.sender_seen < EXPIRY_SECONDS
+
+    def adopt(self, user, payload, addr):
+        """Makes `addr` the sender of a stream for good (a simulated user's pipeline)."""
+        stream = self.streams[(user, payload)]
+        stream.sender = addr
+        stream.sender_seen = float("inf")
+
+    def release(self, user):
+        """Forgets a simulated user's pipeline as his sender."""
+        for payload in (PAYLOAD_VIDEO, PAYLOAD_AUDIO):
+            self.streams[(user, payload)].sender = None
+
+    def watched(self, user):
+        now = self.clock()
+        return any(now - seen < EXPIRY_SECONDS for payload in (PAYLOAD_VIDEO, PAYLOAD_AUDIO)
+                   for seen in self.streams[(user, payload)].watchers.values())
 
     def refresh(self, addr, now):
         for stream in self.streams.values():

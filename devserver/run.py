@@ -25,9 +25,11 @@ from http_site import HttpSite  # noqa: E402
 from lobby_pages import LobbyPages  # noqa: E402
 from login_server import LoginServer, LoginSettings  # noqa: E402
 import media_relay  # noqa: E402
+from media_simulator import Simulator  # noqa: E402
 from picture_server import PictureServer  # noqa: E402
 from room_list import UserCounts, load_rooms  # noqa: E402
 from room_server import RoomService  # noqa: E402
+from room_sim import SIM_FIRST_ID  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CONFIG = os.path.join(HERE, "config")
@@ -74,6 +76,8 @@ async def main(config_dir):
     rooms_list = list(rooms.world.rooms.values())
     configured = media_relay.media_ports(rooms_list)
     relay = media_relay.RelayGroup(float(settings.get("media_drop", 0.0)))
+    if settings.get("media_simulated"):
+        relay.simulator = Simulator(relay, lambda user: user >= SIM_FIRST_ID)
     await relay.start(settings.get("media_ports", configured))
     media_relay.renumber_media(rooms_list, configured, relay.ports)
     pictures = PictureServer(picture_folder(settings))
@@ -95,6 +99,8 @@ async def main(config_dir):
     for sig in (signal.SIGINT, signal.SIGTERM):
         loop.add_signal_handler(sig, stop.set)
     await stop.wait()
+    if relay.simulator:
+        await relay.simulator.stop()
     if not settings.get("picture_dir"):
         shutil.rmtree(pictures.store.folder, ignore_errors=True)
 

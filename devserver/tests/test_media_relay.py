@@ -1,6 +1,7 @@
 """The media relay against real UDP sockets on 127.0.0.1."""
 import asyncio
 import os
+import shutil
 import socket
 import struct
 import sys
@@ -9,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import media_relay as mr  # noqa: E402
+from media_simulator import Simulator  # noqa: E402
 
 USER = 10001
 
@@ -149,6 +151,31 @@ class MediaRelayTest(unittest.IsolatedAsyncioTestCase):
         await sender.receive_all()
         sender.send(rtp(1))
         self.assertEqual(await watcher.receive_all(), [])
+
+
+class SimulatedSenderTest(unittest.IsolatedAsyncioTestCase):
+    @unittest.skipUnless(shutil.which("gst-launch-1.0"), "needs gst-launch-1.0")
+    async def test_a_watched_simulated_user_sends_pictures_and_sound(self):
+        group = mr.RelayGroup()
+        group.simulator = Simulator(group, lambda user: user >= 80000000)
+        await group.start([0])
+        watcher = Peer(group.ports[0])
+        try:
+            for payload in (mr.PAYLOAD_VIDEO, mr.PAYLOAD_AUDIO):
+                watcher.send(request(mr.SUBSCRIBE, 80000001, payload))
+            kinds = set()
+            for _ in range(40):
+                for packet in await watcher.receive_all(0.1):
+                    if packet[:4] != mr.MAGIC:
+                        kinds.add((packet[1] & 0x7F, struct.unpack_from("!I", packet, 8)[0]))
+                if len(kinds) == 2:
+                    break
+            self.assertEqual(kinds, {(mr.PAYLOAD_VIDEO, 80000001),
+                                     (mr.PAYLOAD_AUDIO, mr.stream_ssrc(80000001, mr.PAYLOAD_AUDIO))})
+        finally:
+            watcher.close()
+            await group.simulator.stop()
+            group.stop()
 
 
 class MediaPortsTest(unittest.TestCase):
