@@ -163,9 +163,9 @@ GstElement* CRtpReceiver::MakeBranch(std::uint32_t userId, int payload) {
     const std::string playback = TestMediaEnabled() ? "fakesink sync=true async=false" : "autoaudiosink";
     const std::string description =
         payload == kPayloadVideo
-            ? "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec ! videoconvert ! "
+            ? "queue ! rtpvp8depay request-keyframe=true wait-for-keyframe=true ! vp8dec max-errors=-1 ! videoconvert ! "
               "video/x-raw,format=RGB ! appsink name=sink sync=false max-buffers=4 drop=true"
-            : "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample ! "
+            : "queue ! rtpopusdepay ! opusdec plc=true max-errors=-1 ! audioconvert ! audioresample ! "
               "audio/x-raw,format=S16LE,channels=1,rate=" + std::to_string(streams_.AudioRate()) +
                   " ! volume name=gain ! tee name=split split. ! queue ! appsink name=sink sync=false "
                   "split. ! queue ! " + playback;
