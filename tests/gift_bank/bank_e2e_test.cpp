@@ -144,7 +144,13 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     EXPECT_EQ(NextBalances(rich).points, 700u);
     EXPECT_EQ(me.coins, 3000100u + 3000u);
 
-    // The cheque in both spending details.
+    // And one back: each side has sent and received.
+    other.room().bank().OpenCheque(kRich, ToCodePage(u"金币大亨"));
+    other.room().bank().cheque().Send();  // the amount it opens with: 100
+    ASSERT_TRUE(loop.RunUntil([&] { return me.coins == 3003100u + 1000000u; }));
+    EXPECT_EQ(other.room().users().Own().coins, 500800u);
+
+    // The cheques in both spending details.
     bank.detail().SetGiftNames(GiftNames);
     other.room().bank().detail().SetGiftNames(GiftNames);
     bank.OnDetailButton();
@@ -152,8 +158,12 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     ASSERT_EQ(bank.detail().Sent().Rows().size(), 1u);
     EXPECT_EQ(bank.detail().Sent().Rows()[0].party, u"夏日微风(10002)");
     EXPECT_EQ(bank.detail().Sent().Rows()[0].count, u"150");
+    ASSERT_EQ(bank.detail().Received().Rows().size(), 1u);
+    EXPECT_EQ(bank.detail().Received().Rows()[0].party, u"夏日微风(10002)");
+    EXPECT_EQ(bank.detail().Received().Rows()[0].count, u"100");
     ASSERT_EQ(other.room().bank().detail().Received().Rows().size(), 1u);
     EXPECT_EQ(other.room().bank().detail().Received().Rows()[0].party, u"金币大亨(10003)");
+    EXPECT_EQ(other.room().bank().detail().Sent().Rows().size(), 1u);
     // The application's user record follows the room.
     EXPECT_EQ(rich.app->currentUser.coins, me.coins);
     EXPECT_EQ(rich.app->currentUser.bankBalance, me.bankBalance);
@@ -179,7 +189,11 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     auto* settings = new CWndPersonalSettingView(loop, rich.frame().personalSetting(), skin, &owner);
     const BankViews views = InstallBankViews(bank, *settings, loop, skin, &owner);
     CWndPersonalSetting& personal = rich.frame().personalSetting();
-    // The room's "银 行" button opens them at the deposit page for a member.
+    // The room's "银 行" button: a guest is told in the room, a member gets the deposit page.
+    other.app->currentUser.level = 0;  // the user record a guest login leaves
+    loop.Send(other.room().Window(), WM_COMMAND, IDC_ROOM_BANK, 0);
+    EXPECT_FALSE(other.frame().personalSetting().IsVisible());
+    EXPECT_TRUE(other.HasLine(u" 对不起, 游客不能使用个人设置功能. 赶紧去注册一个会员吧! "));
     loop.Send(rich.room().Window(), WM_COMMAND, IDC_ROOM_BANK, 0);
     ASSERT_TRUE(personal.IsVisible());
     EXPECT_EQ(personal.Page(), kPageBank);
@@ -213,7 +227,7 @@ TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     SaveScreenshot(*views.pointExchange, "bank_point_exchange");
     bank.pointExchange().Close();
     bank.OnDetailButton();
-    EXPECT_EQ(views.detail->findChildren<QTreeWidget*>().at(1)->topLevelItemCount(), 1);
+    for (QTreeWidget* list : views.detail->findChildren<QTreeWidget*>()) EXPECT_EQ(list->topLevelItemCount(), 1);
     SaveScreenshot(*views.detail, "bank_detail");
     bank.detail().Close();
 

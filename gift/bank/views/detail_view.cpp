@@ -24,6 +24,7 @@ void Fill(QTreeWidget* list, const CDetailListCtrl& ctrl) {
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         list->addTopLevelItem(item);
     }
+    list->setCurrentIndex({});  // nothing picked until the user picks it
 }
 
 }  // namespace
