@@ -16,6 +16,10 @@ CWndRoom::CWndRoom(const RoomEnv& env)
     gifts_.sender().hooks.openCheque = [this](std::uint32_t id) {
         if (const RoomUser* u = room_.users.Find(id)) bank_.OpenCheque(id, u->nickname);
     };
+    bank_.detail().SetGiftNames([this](std::uint32_t id) -> std::optional<std::u16string> {
+        const GiftEntry* gift = gifts_.catalogue().FindGift(static_cast<int>(id));
+        return gift ? std::optional(gift->name) : std::nullopt;
+    });
 }
 
 CWndRoom::~CWndRoom() { Destroy(); }
