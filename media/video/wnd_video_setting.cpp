@@ -4,7 +4,6 @@
 
 #include "config/skin/vir_button.h"
 #include "media/video/frame_block.h"
-#include "media/video/snapshot.h"
 #include "media/video/video_messages.h"
 
 namespace zv {
@@ -82,11 +81,9 @@ void CWndVideoSetting::OnVideoCapture(const std::uint8_t* pixels, int byteCount,
 }
 
 void CWndVideoSetting::UseAsHead() {
+    if (!hooks_.useAsHead) return;
     const std::vector<std::uint8_t> picture = PreviewPicture();
-    bool written = false;
-    const std::filesystem::path file = SaveSnapshot(std::filesystem::temp_directory_path(), "zorvik_camera_head",
-                                                    picture.data(), kPreviewWidth, kPreviewHeight, written);
-    if (written && hooks_.useAsHead) hooks_.useAsHead(file);
+    hooks_.useAsHead(QImage(picture.data(), kPreviewWidth, kPreviewHeight, kPreviewWidth * 3, QImage::Format_RGB888).copy());
 }
 
 LResult CWndVideoSetting::OnMessage(unsigned msg, WParam wParam, LParam) {

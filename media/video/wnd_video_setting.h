@@ -4,12 +4,13 @@
 // head-picture upload, and on OK makes the chosen camera the user's camera.
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <QImage>
 
 #include "config/user/user_env.h"
 #include "outside/avmodule/cam_helpers.h"
@@ -35,8 +36,8 @@ protected:
 using CameraFactory = std::function<std::unique_ptr<av::ICameraHelper>()>;
 
 struct VideoSettingHooks {
-    // The preview saved as a picture file, for the head-picture upload window.
-    std::function<void(const std::filesystem::path& picture)> useAsHead;
+    // The preview picture for the head-picture upload window.
+    std::function<void(const QImage& picture)> useAsHead;
     // The user chose another camera (drvindex changed): the room re-opens it.
     std::function<void()> cameraChanged;
 };

@@ -141,6 +141,7 @@ TEST_F(VideoScreens, RoomWithThreePublicWindowsAndAPrivateOne) {
 
 // A camera that delivers moving stage pictures when asked to capture.
 struct StageCamera final : av::ICameraHelper {
+    explicit StageCamera(int& uninits) : uninits(uninits) {}
     void SetConfig(int, int, int) override {}
     std::vector<std::string> getDeviceList(int) override { return {"USB2.0 高清摄像头", "虚拟摄像头 (测试画面)"}; }
     bool Connect(int, const std::string&, av::IVideoCaptureNotify* to) override {
@@ -154,8 +155,9 @@ struct StageCamera final : av::ICameraHelper {
         }
     }
     void StopCapture() override {}
-    void UninitDevice() override {}
+    void UninitDevice() override { ++uninits; }
     av::IVideoCaptureNotify* notify = nullptr;
+    int& uninits;
 };
 
 struct QuietHost final : IPersonalSettingHost {
@@ -177,7 +179,8 @@ TEST_F(VideoScreens, CameraPageWithPreview) {
     UserEnv env;
     env.drvindex = 1;
     const std::filesystem::path programDir = ProgramDir();
-    CWndVideoSetting camera(loop, env, [] { return std::make_unique<StageCamera>(); }, {});
+    int uninits = 0;
+    CWndVideoSetting camera(loop, env, [&] { return std::make_unique<StageCamera>(uninits); }, {});
     CWndPersonalSetting settings(loop, dialogs, host, env, programDir);
     CWndPersonalSettingView settingsView(loop, settings, skin);
     settingsView.SetExternalPage(kPageVideo, new VideoSettingView(camera, loop));
@@ -189,8 +192,12 @@ TEST_F(VideoScreens, CameraPageWithPreview) {
     EXPECT_NE(camera.PreviewPicture()[0], 0xFF);
     Settle(100);
     SaveScreenshot(settingsView, "video_camera_page");
-    settingsView.hide();
+    // Another page stops the preview; closing the window releases the camera.
+    loop.Send(settings.Window(), UM_VIRBTN_CLICK, kIdPageButtonFirst + kPageProfile, 0);
     EXPECT_FALSE(camera.Capturing());
+    EXPECT_EQ(uninits, 0);
+    loop.Send(settings.Window(), UM_VIRBTN_CLICK, kIdSettingCancel, 0);
+    EXPECT_EQ(uninits, 1);
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ protected:
     UserEnv env;
     CameraLog camera;
     int changes = 0;
-    std::vector<std::filesystem::path> heads;
+    std::vector<QImage> heads;
     CWndVideoSetting page{loop, env, [this] { return std::make_unique<FakeCamera>(camera); },
-                          {[this](const std::filesystem::path& p) { heads.push_back(p); }, [this] { ++changes; }}};
+                          {[this](const QImage& p) { heads.push_back(p); }, [this] { ++changes; }}};
     PageView view;
 };
 
@@ -93,8 +93,8 @@ TEST_F(CameraPage, PreviewShowsCapturedPicturesUntilHidden) {
 
     Click(kIdCameraAsHead);
     ASSERT_EQ(heads.size(), 1u);
-    const QImage head(QString::fromStdString(heads[0].string()));
-    EXPECT_EQ(head.size(), QSize(176, 144));
+    EXPECT_EQ(heads[0].size(), QSize(176, 144));
+    EXPECT_EQ(heads[0].pixelColor(0, 0), QColor(0x33, 0x33, 0x33));
 
     page.Hide();
     EXPECT_FALSE(page.Capturing());

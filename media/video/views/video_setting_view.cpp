@@ -1,5 +1,6 @@
 #include "media/video/views/video_setting_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -91,6 +92,17 @@ void VideoSettingView::PreviewChanged() {
     preview_->setPixmap(QPixmap::fromImage(image));
 }
 
+void VideoSettingView::showEvent(QShowEvent*) {
+    // The settings window holds this page only once it shows it.
+    window()->installEventFilter(this);
+}
+
 void VideoSettingView::hideEvent(QHideEvent*) { logic_.Hide(); }
+
+bool VideoSettingView::eventFilter(QObject* watched, QEvent* event) {
+    // The settings window closing lets the camera go, whichever page it showed.
+    if (watched == window() && event->type() == QEvent::Hide) logic_.Close();
+    return QWidget::eventFilter(watched, event);
+}
 
 }  // namespace zv

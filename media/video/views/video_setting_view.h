@@ -19,7 +19,9 @@ public:
     void PreviewChanged() override;
 
 protected:
+    void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* Button(const QString& text, unsigned id);
