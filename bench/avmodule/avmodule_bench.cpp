@@ -12,8 +12,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "outside/avmodule/av_module_mgr.h"
+#include "outside/avmodule/frame_counter.h"
 #include "outside/avmodule/relay_protocol.h"
 #include "outside/avmodule/test_media.h"
 #include "tests/support/media_relay_process.h"
@@ -142,10 +145,20 @@ pid_t Launch(const std::string& pipeline) {
     return pid;
 }
 
-// Counts what the viewer is handed, to show that media flowed.
+// Counts what the viewer is handed, to show that media flowed, and how long
+// each picture took from the test camera to the viewer's notify.
 struct Counter final : IVideoPlayDataNotify, IAudioPlayDataNotify {
     std::atomic<long> pictures{0}, soundBytes{0};
-    void OnVideoPlayData(int, const std::uint8_t*, int, int, int) override { ++pictures; }
+    std::mutex mutex;
+    std::vector<double> delaysMs;
+    void OnVideoPlayData(int, const std::uint8_t* pixels, int, int width, int height) override {
+        ++pictures;
+        const auto counter = ReadFrameCounter(pixels, width, height);
+        const auto captured = counter ? TestCameraCaptureTime(*counter) : std::nullopt;
+        std::lock_guard lock(mutex);
+        if (captured)
+            delaysMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *captured).count());
+    }
     void OnAudioPlayData(const std::uint8_t*, int size) override { soundBytes += size; }
 };
 
@@ -181,6 +194,15 @@ void EngineCpu(double seconds) {
     const double engines = (OwnCpuSeconds() - before) / seconds;
     std::printf("engines: %ld pictures and %ld bytes of sound received in %.0f s\n", counter.pictures.load(),
                 counter.soundBytes.load(), seconds + 1);
+    {
+        std::lock_guard lock(counter.mutex);
+        auto& d = counter.delaysMs;
+        std::sort(d.begin(), d.end());
+        if (!d.empty())
+            std::printf("capture to display over loopback and the relay: median %.0f ms, 99th percentile %.0f ms "
+                        "(%zu pictures)\n",
+                        d[d.size() / 2], d[d.size() * 99 / 100], d.size());
+    }
     holder.Destroy();
     viewer.Destroy();
 

@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 
@@ -33,6 +34,9 @@ namespace {
 
 constexpr const char* kPatterns[] = {"ball", "smpte"};
 
+// Burn times by counter value, in steady-clock nanoseconds (0: never).
+std::atomic<std::int64_t> gBurnTimes[1 << zv::av::kCounterBits];
+
 // Sets the label's text to the frame number before the overlay draws it.
 GstPadProbeReturn LabelFrame(GstPad*, GstPadProbeInfo* info, gpointer label) {
     char text[32];
@@ -49,9 +53,10 @@ GstPadProbeReturn BurnCounter(GstPad* pad, GstPadProbeInfo* info, gpointer) {
     GstVideoInfo video;
     GstVideoFrame frame;
     if (caps && gst_video_info_from_caps(&video, caps) && gst_video_frame_map(&frame, &video, buffer, GST_MAP_WRITE)) {
+        const auto counter = static_cast<std::uint16_t>(GST_BUFFER_OFFSET(buffer));
         zv::av::BurnFrameCounter(static_cast<std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
-                         GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), video.width, video.height,
-                         static_cast<std::uint32_t>(GST_BUFFER_OFFSET(buffer)));
+                                 GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), video.width, video.height, counter);
+        gBurnTimes[counter] = std::chrono::steady_clock::now().time_since_epoch().count();
         gst_video_frame_unmap(&frame);
     }
     if (caps) gst_caps_unref(caps);
@@ -122,6 +127,12 @@ namespace zv::av {
 void RegisterTestMedia() {
     gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "zvtestmedia", "Test cameras", InitPlugin,
                                "1.0", "LGPL", "zorvik", "zorvik", "https://localhost/");
+}
+
+std::optional<std::chrono::steady_clock::time_point> TestCameraCaptureTime(std::uint16_t counter) {
+    const std::int64_t at = gBurnTimes[counter];
+    if (at == 0) return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(at));
 }
 
 std::string TestSoundSource() { return "audiotestsrc is-live=true wave=sine freq=440 volume=0.4"; }

@@ -2,6 +2,9 @@
 // Stand-ins for machines without camera or sound card, used only when the
 // test media setting is on (TestMediaEnabled): test cameras listed by the
 // device monitor beside the real ones, and a tone in place of the microphone.
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zv::av {
@@ -11,6 +14,10 @@ constexpr const char* kTestCameraNames[] = {"测试摄像头 1", "测试摄像�
 
 // Registers the in-process device provider of the test cameras.
 void RegisterTestMedia();
+
+// When a test camera of this process burned `counter` into a picture (the
+// last time it did), for measuring capture-to-display delays.
+std::optional<std::chrono::steady_clock::time_point> TestCameraCaptureTime(std::uint16_t counter);
 
 // gst-launch description of the test sound source (a steady tone).
 std::string TestSoundSource();

@@ -47,17 +47,13 @@ TEST_F(EngineE2E, PicturesArriveInOrderWithSoundAndLittleDelay) {
     EXPECT_GE(distinct.size() * 2, std::size_t(distinct.back() - distinct.front()));
     ASSERT_TRUE(WaitFor([&] { return sound_.Peak() > 3000; }));
 
-    // Capture to display: the preview sees a frame when it is captured.
+    // Capture to display: the test camera notes when it burns each counter.
     const auto shownCounters = pictures_.counters();
     const auto shownAt = pictures_.arrivals();
-    const auto capturedCounters = preview_.counters();
-    const auto capturedAt = preview_.arrivals();
     std::vector<double> delays;
-    for (std::size_t i = 0; i < shownCounters.size(); ++i) {
-        const auto found = std::find(capturedCounters.begin(), capturedCounters.end(), shownCounters[i]);
-        if (found != capturedCounters.end())
-            delays.push_back(std::chrono::duration<double, std::milli>(shownAt[i] - capturedAt[found - capturedCounters.begin()]).count());
-    }
+    for (std::size_t i = 0; i < shownCounters.size(); ++i)
+        if (const auto captured = TestCameraCaptureTime(shownCounters[i]))
+            delays.push_back(std::chrono::duration<double, std::milli>(shownAt[i] - *captured).count());
     ASSERT_FALSE(delays.empty());
     std::sort(delays.begin(), delays.end());
     std::printf("capture to display: median %.0f ms, 99th percentile %.0f ms over %zu frames\n",
