@@ -5,6 +5,7 @@
 // under <build>/screenshots/.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "config/skin/skin_resources.h"
@@ -99,8 +100,20 @@ TEST_F(VideoScreens, RoomWithThreePublicWindowsAndAPrivateOne) {
     ASSERT_NE(floating, nullptr);
     SaveWithFloating(frame, {floating}, "video_room");
 
-    // Window 2 popped out, window 3 with its video switched off.
-    loop.Send(video.Public(1).Window(), UM_VIRBTN_CLICK, kIdPopOut, 0);
+    // A double click picks the user as addressee; window 2 pops out by its
+    // toolbar button, window 3 has its video switched off.
+    UserVideoView& second = view.video().Public(1);
+    const QPoint middle(CWndUserVideo::kWidth / 2, CWndUserVideo::kHeight / 2);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, middle, second.mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&second, &twice);
+    EXPECT_EQ(view.chat().input().targets().Selected().id, 20003u);
+    const QPoint popOut(4 + 11, CWndUserVideo::kHeight - 23 + 10);  // the pop-out button's middle
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, popOut, second.mapToGlobal(popOut), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&second, &click);
+    }
     loop.Send(video.Public(2).Window(), UM_VIRBTN_CLICK, kIdVideoToggle, 0);
     ASSERT_NE(video.Public(1).popup(), nullptr);
     for (int n = 0; n < 3; ++n) {
@@ -115,7 +128,7 @@ TEST_F(VideoScreens, RoomWithThreePublicWindowsAndAPrivateOne) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->width() == CUserVideoPopupWnd::kWidth) popup = w;
     ASSERT_NE(popup, nullptr);
-    popup->move(frame.pos() + QPoint(460, 200));
+    popup->move(frame.pos() + QPoint(300, 282));
     Settle(200);
     SaveScreenshot(*popup, "video_popup");
     SaveWithFloating(frame, {floating, popup}, "video_room_popup");
