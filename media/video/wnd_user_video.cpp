@@ -187,7 +187,7 @@ void CWndUserVideo::TakeSnapshot(const std::uint8_t* rgb, int width, int height)
     std::tm local{};
     localtime_r(&now, &local);
     auto* files = new SnapshotFiles;
-    files->folder = SnapshotFolder(host_.ProgramDirectory(), host_.OwnId());
+    files->folder = snapshotFolder_;
     bool written = false;
     files->file = SaveSnapshot(files->folder, SnapshotName(local, std::rand() % 9999), rgb, width, height, written);
     // The hint opens whether or not the file could be written.
@@ -254,7 +254,13 @@ void CWndUserVideo::OnClick(unsigned id) {
             break;
         case kIdVideoToggle: SwitchVideo(); break;
         case kIdSoundToggle: soundOn_ = host_.SwitchSound(*this, !soundOn_); break;
-        case kIdSnapshot: snapshotRequested_ = true; break;
+        case kIdSnapshot: {
+            // Named here: the picture may be drawn on the engine's thread, which must not ask the room.
+            std::lock_guard guard(drawLock_);
+            snapshotFolder_ = SnapshotFolder(host_.ProgramDirectory(), host_.OwnId());
+            snapshotRequested_ = true;
+            break;
+        }
         case kIdClosePrivate:
             if (windowKind_ == kVideoPrivate) host_.StopWatchingPrivate(*this);
             break;

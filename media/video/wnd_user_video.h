@@ -191,6 +191,7 @@ private:
     // pop-up pointer it delivers to changes only under this lock.
     std::mutex drawLock_;
     CUserVideoPopupWnd* popup_ = nullptr;
+    std::filesystem::path snapshotFolder_;
 
     SpectrumMeter meter_;
     std::atomic<std::int64_t> lastAudioMs_{-kAudioSpacingMs};
