@@ -155,6 +155,7 @@ void CAVModuleMgr::DelRTPSender(std::uint32_t ownId, int payload) {
 }
 
 void CAVModuleMgr::ApplySender(Medium& m) {
+    if (&m == &video_) ownVideoSsrc_ = relay::StreamSsrc(m.ownId, kPayloadVideo);
     if (!m.capture) return;
     GstPtr<GstElement> encoder = m.capture->element("enc");
     GstPtr<GstElement> payloader = m.capture->element("pay");
@@ -169,7 +170,7 @@ void CAVModuleMgr::UpdateGate(Medium& m) {
 
 void CAVModuleMgr::OnKeyFrameRequest(std::uint32_t ssrc) {
     std::lock_guard lock(captureMutex_);
-    if (video_.capture && ssrc == relay::StreamSsrc(video_.ownId, kPayloadVideo)) video_.capture->ForceKeyFrame();
+    if (video_.capture && ssrc == ownVideoSsrc_) video_.capture->ForceKeyFrame();
 }
 
 void CAVModuleMgr::AddVideoStream0(IVideoPlayDataNotify* notify) {

@@ -1,6 +1,7 @@
 #pragma once
 // The audio/video engine on GStreamer: VP8 and Opus as RTP through a media
 // relay (README.md beside this file says what every number selects).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -95,6 +96,8 @@ private:
     Medium video_;
     Medium audio_;
     VideoCapture videoCapture_;
+    // The own video stream's SSRC, read by the receive thread's key frame requests.
+    std::atomic<std::uint32_t> ownVideoSsrc_{0};
     bool localVideoWanted_ = false;
     bool localAudioWanted_ = false;
     bool running_ = false;

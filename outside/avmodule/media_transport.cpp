@@ -6,6 +6,23 @@
 
 namespace zv::av {
 
+namespace {
+
+// The first IPv4 address of a host name (media server texts are normally dotted already).
+GInetAddress* Resolve(const std::string& host) {
+    GResolver* resolver = g_resolver_get_default();
+    GList* addresses = g_resolver_lookup_by_name(resolver, host.c_str(), nullptr, nullptr);
+    g_object_unref(resolver);
+    GInetAddress* found = nullptr;
+    for (GList* item = addresses; item && !found; item = item->next)
+        if (g_inet_address_get_family(G_INET_ADDRESS(item->data)) == G_SOCKET_FAMILY_IPV4)
+            found = G_INET_ADDRESS(g_object_ref(item->data));
+    g_resolver_free_addresses(addresses);
+    return found;
+}
+
+}  // namespace
+
 CMediaTransport::CMediaTransport() {
     socket_ = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_DATAGRAM, G_SOCKET_PROTOCOL_UDP, nullptr);
     if (socket_) {
@@ -34,6 +51,7 @@ CMediaTransport::~CMediaTransport() {
 bool CMediaTransport::SetServer(const std::string& host, int port) {
     if (!socket_ || port <= 0 || port > 65535) return false;
     GInetAddress* address = g_inet_address_new_from_string(host.c_str());
+    if (!address) address = Resolve(host);
     if (!address) return false;
     GSocketAddress* server = g_inet_socket_address_new(address, static_cast<guint16>(port));
     g_object_unref(address);
