@@ -12,19 +12,20 @@ PulseAudioInputs::PulseAudioInputs(std::unique_ptr<PulseConnection> connection) 
 
 void PulseAudioInputs::PrepareAudioInputDevList() { Refresh(); }
 
-std::string PulseAudioInputs::Label(const PulseSource& source) {
-    if (source.monitor) {
-        std::string sink;
-        return MonitorInputName(connection_->SinkDescription(source.monitorOfSink, sink) ? sink : source.name);
-    }
+std::string PulseAudioInputs::Label(const PulseSource& source, const std::string& defaultSink) {
+    PulseSink sink;
+    // What the default sink plays is "what you hear"; other monitors keep the server's names.
+    if (source.monitor && connection_->Sink(source.monitorOfSink, sink) && sink.name == defaultSink)
+        return MonitorInputName(sink.description.empty() ? sink.name : sink.description);
     return source.description.empty() ? source.name : source.description;
 }
 
 bool PulseAudioInputs::Refresh() {
     std::vector<PulseSource> sources;
+    PulseDefaults defaults;
     inputs_.clear();
-    if (!connection_->Sources(sources)) return false;
-    for (const PulseSource& s : sources) inputs_.push_back({s.name, Label(s)});
+    if (!connection_->Sources(sources) || !connection_->Defaults(defaults)) return false;
+    for (const PulseSource& s : sources) inputs_.push_back({s.name, Label(s, defaults.sink)});
     return true;
 }
 

@@ -2,8 +2,8 @@
 // The sound server's sources as the recording inputs. The active input is
 // the default source; switching one on makes it the default, switching the
 // active one off goes back to the input that was active before it. The
-// monitor of a sink (what it plays) is listed as the "what you hear" input
-// under the name the karaoke button looks for.
+// default sink's monitor (what it plays) is listed as the "what you hear"
+// input under the name the karaoke button looks for.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ private:
     };
 
     bool Refresh();
-    std::string Label(const PulseSource& source);
+    std::string Label(const PulseSource& source, const std::string& defaultSink);
     // The source to fall back to when `leaving` is switched off ("" for none).
     std::string FallbackFor(const std::string& leaving);
 

@@ -41,9 +41,11 @@ void OnSource(pa_context*, const pa_source_info* info, int eol, void* user) {
     static_cast<std::vector<PulseSource>*>(user)->push_back(std::move(s));
 }
 
-void OnSinkDescription(pa_context*, const pa_sink_info* info, int eol, void* user) {
-    if (eol || !info || !info->description) return;
-    *static_cast<std::string*>(user) = info->description;
+void OnSink(pa_context*, const pa_sink_info* info, int eol, void* user) {
+    if (eol || !info) return;
+    auto* out = static_cast<PulseSink*>(user);
+    out->name = info->name ? info->name : "";
+    out->description = info->description ? info->description : "";
 }
 
 }  // namespace
@@ -127,10 +129,9 @@ bool PulseConnection::Sources(std::vector<PulseSource>& out) {
     return Ready() && Wait(pa_context_get_source_info_list(context_, OnSource, &out));
 }
 
-bool PulseConnection::SinkDescription(std::uint32_t index, std::string& out) {
-    out.clear();
-    return Ready() && Wait(pa_context_get_sink_info_by_index(context_, index, OnSinkDescription, &out)) &&
-           !out.empty();
+bool PulseConnection::Sink(std::uint32_t index, PulseSink& out) {
+    out = {};
+    return Ready() && Wait(pa_context_get_sink_info_by_index(context_, index, OnSink, &out)) && !out.name.empty();
 }
 
 bool PulseConnection::QueryVolume(PulseLine line, const std::string& name, pa_cvolume& out) {

@@ -21,6 +21,11 @@ struct PulseSource {
     std::uint32_t monitorOfSink = PA_INVALID_INDEX;
 };
 
+struct PulseSink {
+    std::string name;
+    std::string description;
+};
+
 enum class PulseLine { kSource, kSink };
 
 struct PulseDefaults {
@@ -44,8 +49,8 @@ public:
 
     bool Defaults(PulseDefaults& out);
     bool Sources(std::vector<PulseSource>& out);
-    // The sink's description, by its index.
-    bool SinkDescription(std::uint32_t index, std::string& out);
+    // The sink's name and description, by its index.
+    bool Sink(std::uint32_t index, PulseSink& out);
     // Average volume of a source or sink by name (the server also takes
     // "@DEFAULT_SOURCE@" and "@DEFAULT_SINK@"); setting gives every channel the value.
     bool Volume(PulseLine line, const std::string& name, pa_volume_t& out);

@@ -73,5 +73,18 @@ TEST_F(MediaBarSoundTest, KaraokeRecordsWhatYouHearAndBack) {
     EXPECT_EQ(Pactl("get-default-source"), "zv_microphone");
 }
 
+// What you hear is what the default output plays, wherever its monitor is listed.
+TEST_F(MediaBarSoundTest, KaraokeFollowsTheDefaultOutput) {
+    const std::string hdmi = Pactl("load-module module-null-sink sink_name=zv_hdmi sink_properties=device.description=HDMI");
+    ASSERT_FALSE(hdmi.empty());
+    Pactl("set-default-sink zv_hdmi");
+    bar_->OnCommand(IDC_MEDIA_KARAOKE);
+    EXPECT_EQ(Pactl("get-default-source"), "zv_hdmi.monitor");
+    bar_->OnCommand(IDC_MEDIA_KARAOKE);
+    EXPECT_EQ(Pactl("get-default-source"), "zv_microphone");
+    Pactl("set-default-sink zv_speaker");
+    Pactl("unload-module " + hdmi);
+}
+
 }  // namespace
 }  // namespace zv

@@ -28,10 +28,14 @@ protected:
         module_ = Pactl("load-module module-null-source source_name=zv_line_in "
                         "description=\"'线路输入 (后面板) \\\"L/R\\\"'\"");
         ASSERT_FALSE(module_.empty()) << "could not add the test input";
+        // A second output: its monitor is not what the default output plays.
+        hdmi_ = Pactl("load-module module-null-sink sink_name=zv_hdmi sink_properties=device.description=HDMI");
+        ASSERT_FALSE(hdmi_.empty()) << "could not add the test output";
         Pactl("set-default-source zv_microphone");
     }
     void TearDown() override {
         if (!module_.empty()) Pactl("unload-module " + module_);
+        if (!hdmi_.empty()) Pactl("unload-module " + hdmi_);
         if (!defaultSource_.empty()) Pactl("set-default-source " + defaultSource_);
         Pactl("set-sink-volume @DEFAULT_SINK@ 100%");
         Pactl("set-source-volume zv_microphone 100%");
@@ -44,7 +48,7 @@ protected:
         return -1;
     }
 
-    std::string defaultSource_, module_;
+    std::string defaultSource_, module_, hdmi_;
 };
 
 TEST_F(SoundSystemTest, MixerVolumesAreTheDefaultSourceAndSink) {
@@ -75,6 +79,7 @@ TEST_F(SoundSystemTest, InputsAreTheSourcesWithTheDefaultActive) {
     const int line = IndexOf(list, "线路输入 (后面板) \"L/R\"");
     const int monitor = IndexOf(list, "立体声混音 (Null_Output)");
     ASSERT_TRUE(mic >= 0 && line >= 0 && monitor >= 0) << ::testing::PrintToString(list);
+    EXPECT_GE(IndexOf(list, "Monitor of HDMI"), 0) << ::testing::PrintToString(list);
 
     auto active = inputs->GetActiveSelectedInputPin();
     ASSERT_EQ(active.size(), list.size());
