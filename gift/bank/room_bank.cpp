@@ -36,6 +36,11 @@ void CRoomBank::Reset() {
     password_.Reset();
 }
 
+void CRoomBank::OnJoined() {
+    deposit_.BalanceChanged();
+    BalancesChanged();
+}
+
 // Event 25 from offset 12: u32, userId, coins, points, u32.
 void CRoomBank::OnBalance(const std::uint8_t* copy) {
     RoomUser& own = room_.users.Own();

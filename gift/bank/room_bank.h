@@ -47,6 +47,8 @@ public:
     // A new room visit: windows closed, the history emptied.
     void Reset();
 
+    // The join reply set the own balances.
+    void OnJoined();
     // Room events (their copies, as the relay hands them on).
     void OnBalance(const std::uint8_t* copy);          // coins and points
     void OnBank(const std::uint8_t* copy);             // bank balance and coins

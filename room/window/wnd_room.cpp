@@ -77,7 +77,10 @@ void CWndRoom::OnServerError(std::uint16_t code) {
 void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy);
     switch (number) {
-        case RW_JOINED: session_.OnJoined(bytes, std::size_t(wParam)); break;
+        case RW_JOINED:
+            session_.OnJoined(bytes, std::size_t(wParam));
+            bank_.OnJoined();
+            break;
         case RW_USER_REMOVED:
             session_.OnUserRemoved(CopyAt<std::uint32_t>(bytes, 4), CopyAt<std::uint32_t>(bytes, 8),
                                    CopyAt<std::uint32_t>(bytes, 12));

@@ -83,6 +83,10 @@ TEST_F(BankWindows, DepositPageShowsTheLastBankBalanceAndTheConfiguredDefaultPas
 TEST_F(BankWindows, BalanceEventsReachTheOwnRecordAndTheApplication) {
     std::optional<OwnBalances> told;
     bank().onBalances = [&](const OwnBalances& b) { told = b; };
+    Join(8001, "星光大道", 10001, 1);  // a rejoin brings the balances too
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->coins, 12000u);
+    told.reset();
     // Event 25 from offset 12: u32, userId, coins, points, u32.
     Bytes balance(20);
     Poke<std::uint32_t>(balance, 4, 20002);
