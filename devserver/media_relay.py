@@ -73,6 +73,7 @@ class Stream:
         self.sender = None
         self.sender_seen = 0.0
         self.watchers = {}  # address -> last request time
+        self.ports = {}  # address -> the relay (port) it subscribed through, which forwards to it
         self.cache = collections.OrderedDict()  # seq -> packet
 
     def keep(self, seq, packet):
@@ -155,12 +156,14 @@ class RelayGroup:
             if addr not in stream.watchers and payload == PAYLOAD_VIDEO and self.live_sender(stream, now):
                 self.send(relay, picture_loss(stream_ssrc(user, payload)), stream.sender)
             stream.watchers[addr] = now
+            stream.ports[addr] = relay
             if self.simulator and not self.live_sender(stream, now):
                 self.simulator.wanted(user, relay.transport.get_extra_info("sockname")[1])
         elif kind == UNSUBSCRIBE:
             stream.watchers.pop(addr, None)
+            stream.ports.pop(addr, None)
         elif kind == KEEPALIVE:
-            self.refresh(addr, now)
+            self.refresh(relay, addr, now)
         elif kind == SET_DROP:
             self.drop = min(user, 1000) / 1000.0
         elif kind == STATS:
@@ -196,12 +199,13 @@ class RelayGroup:
         return any(now - seen < EXPIRY_SECONDS for payload in (PAYLOAD_VIDEO, PAYLOAD_AUDIO)
                    for seen in self.streams[(user, payload)].watchers.values())
 
-    def refresh(self, addr, now):
+    def refresh(self, relay, addr, now):
         for stream in self.streams.values():
             if stream.sender == addr:
                 stream.sender_seen = now
             if addr in stream.watchers:
                 stream.watchers[addr] = now
+                stream.ports[addr] = relay
 
     def reply(self, relay, addr, kind, user, payload, status, extra=b""):
         self.send(relay, REPLY.pack(MAGIC, VERSION, (kind | REPLY_BIT) & 0xFF, user & 0xFFFFFFFF, payload & 0xFF,
@@ -217,17 +221,18 @@ class RelayGroup:
         if stream is None or stream.sender != addr:
             return  # only the registered sender may speak for a user
         stream.keep(seq, data)
-        self.forward(relay, stream, data, self.clock())
+        self.forward(stream, data, self.clock())
 
-    def forward(self, relay, stream, data, now):
+    def forward(self, stream, data, now):
         for watcher, seen in list(stream.watchers.items()):
             if now - seen >= EXPIRY_SECONDS:
                 del stream.watchers[watcher]
+                del stream.ports[watcher]
             elif self.drop and self.rng.random() < self.drop:
                 self.counters["dropped"] += 1
             else:
                 self.counters["forwarded"] += 1
-                self.send(relay, data, watcher)
+                self.send(stream.ports[watcher], data, watcher)
 
     def rtcp(self, relay, data, addr):
         for ptype, fmt, body in rtcp_packets(data):

@@ -1,6 +1,7 @@
 #include "outside/avmodule/rtp_receiver.h"
 
 #include <gst/net/gstnetaddressmeta.h>
+#include <gst/video/video.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,7 +157,11 @@ void CRtpReceiver::LinkStream(GstPad* pad, std::uint32_t userId, int payload) {
     }
     // A stream that timed out and came back reuses its branch.
     GstPtr<GstPad> sink(gst_element_get_static_pad(branch.bin, "sink"));
-    if (sink && !gst_pad_is_linked(sink.get())) gst_pad_link(pad, sink.get());
+    if (!sink || gst_pad_is_linked(sink.get()) || gst_pad_link(pad, sink.get()) != GST_PAD_LINK_OK) return;
+    // Pictures can only be shown from a key frame on: ask the sender for one
+    // (rtpbin turns this into a PLI) rather than wait for the next.
+    if (payload == kPayloadVideo)
+        gst_pad_push_event(sink.get(), gst_video_event_new_upstream_force_key_unit(GST_CLOCK_TIME_NONE, TRUE, 0));
 }
 
 GstElement* CRtpReceiver::MakeBranch(std::uint32_t userId, int payload) {

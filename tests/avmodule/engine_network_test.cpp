@@ -112,5 +112,35 @@ TEST(EngineNetwork, ARelayThatRestartsIsUsedAgain) {
     EXPECT_TRUE(WaitFor([&] { return pictures.pictures() >= before + 5; }));
 }
 
+TEST(EngineNetwork, SwitchingTheNetworkLineKeepsThePicturesAndRoomEndStopsThem) {
+    PictureLog pictures;
+    SoundLog sound;
+    zv::testing::MediaRelayProcess relay("0,0");  // line 0 and line 1 share the streams
+    ASSERT_TRUE(relay.Ready());
+    auto holder = StartEngine(relay.port(0), kHolder);
+    auto viewer = StartEngine(relay.port(0), kViewer);
+    ASSERT_TRUE(Publish(*holder, kHolder));
+    Watch(*viewer, kHolder, pictures, sound);
+    ASSERT_TRUE(WaitFor([&] { return pictures.pictures() >= 3; }));
+
+    viewer->StopRTPSession();
+    viewer->SetServerAddr2("127.0.0.1", relay.port(1), 1);
+    viewer->StartRTPSession();
+    const int switched = pictures.pictures();
+    EXPECT_TRUE(WaitFor([&] { return pictures.pictures() >= switched + 5; }));
+
+    // The holder's room ends.
+    holder->StopVideoCap();
+    holder->StopAudioCap();
+    holder->UnRegisterAllSender();
+    holder->UnSubscribeAllRecver();
+    holder->StopRTPSession();
+    holder->Destroy();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int ended = pictures.pictures();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(pictures.pictures(), ended);
+}
+
 }  // namespace
 }  // namespace zv::av::testing
