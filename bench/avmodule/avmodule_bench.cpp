@@ -30,6 +30,7 @@
 #include "outside/avmodule/frame_counter.h"
 #include "outside/avmodule/relay_protocol.h"
 #include "outside/avmodule/test_media.h"
+#include "tests/support/engine_calls.h"
 #include "tests/support/media_relay_process.h"
 
 namespace {
@@ -165,29 +166,10 @@ struct Counter final : IVideoPlayDataNotify, IAudioPlayDataNotify {
 void EngineCpu(double seconds) {
     Counter counter;
     zv::testing::MediaRelayProcess relay;
-    CAVModuleMgr holder, viewer;
-    for (CAVModuleMgr* engine : {&holder, &viewer}) {
-        engine->Init();
-        engine->CreateRTPSession(0);
-        engine->SetServerAddr2("127.0.0.1", relay.port(), 1);
-        engine->StartRTPSession();
-        engine->InitAudioCap(32000);
-    }
-    holder.SetMediaRTPparam(kMediaVideo, 1, kPayloadVideo);
-    holder.SetMediaRTPparam(kMediaAudio, 1, kPayloadAudio);
-    holder.InitVideoCap2(3, 176, 144, 13, 96000, kTestCameraNames[0], 1);
-    holder.SetEnableSendMedia(kMediaVideo, 1);
-    holder.SetEnableSendMedia(kMediaAudio, 1);
-    holder.AddRTPSender(0, 1, kPayloadVideo, 10, 1, 13, 10, 2);
-    holder.AddRTPSender(0, 1, kPayloadAudio, 10, 1, 7, 5, 2);
-    holder.StartVideoCap();
-    holder.StartAudioCap();
-    viewer.AddVideoStream(1, 1, &counter, 1);
-    viewer.AddAudioStream(1, 1, &counter);
-    viewer.AddRTPRecver(0, 1, kPayloadVideo, 1000);
-    viewer.SetRTPRecverARQMode(1, kPayloadVideo, 1);
-    viewer.AddRTPRecver(0, 1, kPayloadAudio, 1000);
-    viewer.SetRTPRecverARQMode(1, kPayloadAudio, 1);
+    auto holder = zv::av::testing::StartEngine(relay.port(), 1);
+    auto viewer = zv::av::testing::StartEngine(relay.port(), 2);
+    zv::av::testing::Publish(*holder, 1, kTestCameraNames[0], 176, 144);
+    zv::av::testing::Watch(*viewer, 1, counter, counter);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double before = OwnCpuSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -203,8 +185,8 @@ void EngineCpu(double seconds) {
                         "(%zu pictures)\n",
                         d[d.size() / 2], d[d.size() * 99 / 100], d.size());
     }
-    holder.Destroy();
-    viewer.Destroy();
+    holder.reset();
+    viewer.reset();
 
     // The same media as two bare pipelines talking straight to each other.
     const int probe = UdpSocket();
