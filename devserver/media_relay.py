@@ -77,9 +77,8 @@ class Stream:
         self.cache = collections.OrderedDict()  # seq -> packet
 
     def keep(self, seq, packet):
-        self.cache[seq] = packet
-        self.cache.move_to_end(seq)
-        while len(self.cache) > CACHE_PACKETS:
+        self.cache[seq] = packet  # sequence numbers rise: oldest first without reordering
+        if len(self.cache) > CACHE_PACKETS:
             self.cache.popitem(last=False)
 
 
@@ -112,7 +111,7 @@ class RelayGroup:
         self.streams = collections.defaultdict(Stream)
         self.drop = drop
         self.counters = dict.fromkeys(COUNTERS, 0)
-        self.clock = clock or (lambda: asyncio.get_running_loop().time())
+        self.clock = clock  # the loop's clock once started
         self.rng = rng or random.Random()
         self.relays = []
         self.ports = []
@@ -120,6 +119,8 @@ class RelayGroup:
 
     async def start(self, ports, host="127.0.0.1"):
         loop = asyncio.get_running_loop()
+        if self.clock is None:
+            self.clock = loop.time
         for port in ports:
             relay = MediaRelay(self)
             try:
@@ -224,15 +225,18 @@ class RelayGroup:
         self.forward(stream, data, self.clock())
 
     def forward(self, stream, data, now):
-        for watcher, seen in list(stream.watchers.items()):
+        expired = []
+        for watcher, seen in stream.watchers.items():
             if now - seen >= EXPIRY_SECONDS:
-                del stream.watchers[watcher]
-                del stream.ports[watcher]
+                expired.append(watcher)
             elif self.drop and self.rng.random() < self.drop:
                 self.counters["dropped"] += 1
             else:
                 self.counters["forwarded"] += 1
-                self.send(stream.ports[watcher], data, watcher)
+                stream.ports[watcher].transport.sendto(data, watcher)
+        for watcher in expired:
+            del stream.watchers[watcher]
+            del stream.ports[watcher]
 
     def rtcp(self, relay, data, addr):
         for ptype, fmt, body in rtcp_packets(data):
