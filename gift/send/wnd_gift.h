@@ -35,6 +35,7 @@ public:
     struct Recipient {
         std::uint32_t userId;
         std::u16string label;  // "name(id)"
+        bool operator==(const Recipient&) const = default;
     };
 
     explicit CWndGift(CGiftSender& sender);

@@ -8,6 +8,9 @@
 #include "media/audio/views/media_setting_view.h"
 #include "platform/code_page.h"
 #include "room/views/room_video_pane.h"
+#include "gift/views/gift_and_game_panes.h"
+#include "gift/views/gift_show_views.h"
+#include "gift/views/gift_windows.h"
 #include "room/views/user_list_view.h"
 
 namespace zv {
@@ -27,6 +30,9 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     AddCaptionButtons();
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
     chat_ = std::make_unique<RoomChatPane>(room, std::move(chat), skin, this);
+    gifts_ = new CGiftAndGamePanes(room.gifts(), room.bank(), this);
+    giftShow_ = std::make_unique<GiftShowViews>(room.gifts().display(), Q(room.context().Folder()), this);
+    giftWindows_ = std::make_unique<GiftWindows>(room.gifts(), room.env().dialogs, room.env().loop, skin, this);
     video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);
     mediaBar_ = new MediaSettingView(room.mediaBar(), room.env().loop, skin, this);
     room_.onChanged() = [this] { Refresh(); };
@@ -74,6 +80,12 @@ void RoomView::PlaceChildren() {
     mediaBar_->setGeometry(Pane(kRoomMediaBarKey));
     chat_->Place(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1),
                  Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1), Pane(kRoomInputKey));
+    gifts_->setGeometry(Pane(kRoomGiftKey));
+    // The gift scroll and the track sit in the chat panes' headers, beside their titles.
+    const QRect pub = Pane(kRoomPublicChatKey), priv = Pane(kRoomPrivateChatKey), video = Pane(kRoomVideoKey);
+    giftShow_->Place(QRect(pub.left() + 64, pub.top() + 1, pub.width() - 70, kPaneHeader - 2),
+                     QRect(priv.left() + 64, priv.top() + 1, priv.width() - 66, kPaneHeader - 2),
+                     QRect(video.left() + 1, video.bottom() - 66, video.width() - 2, 66));
 }
 
 void RoomView::Refresh() {
@@ -81,6 +93,8 @@ void RoomView::Refresh() {
     if (parentWidget() && geometry() != parentWidget()->rect()) setGeometry(parentWidget()->rect());
     PlaceChildren();
     userList_->Refresh();
+    gifts_->Refresh();
+    giftShow_->Refresh();
     // The reconnect notice is painted where the video windows sit.
     video_->Show(s.roomState != kRoomReconnecting);
     mediaBar_->Refresh();
@@ -106,7 +120,6 @@ void RoomView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), SkinColour(skin, 2));
     DrawCaption(p);
     DrawVideoPane(p, Pane(kRoomVideoKey));
-    DrawPaneFrame(p, Pane(kRoomGiftKey), QStringLiteral("礼 物"));
     DrawPaneFrame(p, Pane(kRoomPublicChatKey), QStringLiteral("公 聊"));
     DrawPaneFrame(p, Pane(kRoomPrivateChatKey), QStringLiteral("私 聊"));
     host_.Draw(p);

@@ -16,6 +16,9 @@ namespace zv {
 class MediaSettingView;
 class RoomVideoPane;
 class UserListView;
+class CGiftAndGamePanes;
+class GiftShowViews;
+class GiftWindows;
 
 // Layout keys of the room window's parts (rule index = layout style - 1).
 enum RoomLayoutKey : int {
@@ -39,6 +42,9 @@ public:
     QRect Pane(int key) const;
     UserListView& userList() { return *userList_; }
     RoomChatPane& chat() { return *chat_; }
+    CGiftAndGamePanes& gifts() { return *gifts_; }
+    GiftShowViews& giftShow() { return *giftShow_; }
+    GiftWindows& giftWindows() { return *giftWindows_; }
     RoomVideoPane& video() { return *video_; }
     MediaSettingView& mediaBar() { return *mediaBar_; }
 
@@ -65,6 +71,9 @@ private:
     UserListView* userList_ = nullptr;
     MediaSettingView* mediaBar_ = nullptr;
     std::unique_ptr<RoomChatPane> chat_;
+    CGiftAndGamePanes* gifts_ = nullptr;
+    std::unique_ptr<GiftShowViews> giftShow_;
+    std::unique_ptr<GiftWindows> giftWindows_;
     std::unique_ptr<RoomVideoPane> video_;
 };
 
