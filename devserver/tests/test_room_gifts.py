@@ -1,8 +1,11 @@
 """The reference room server's gifts: every refusal leaves every balance as it
 was, a group gift is paid for all or none, and the room hears what was paid."""
+import json
 import os
+import random
 import struct
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -11,6 +14,8 @@ import accounts as acc  # noqa: E402
 import room_bank as bank  # noqa: E402
 import flash_effects  # noqa: E402
 import room_gifts  # noqa: E402
+from room_state import RoomUser  # noqa: E402
+from room_world import RoomWorld  # noqa: E402
 from test_room_server import RoomServerTest, gift, request  # noqa: E402
 
 U32_MAX = 0xFFFFFFFF
@@ -32,6 +37,36 @@ class Charges(unittest.TestCase):
                 self.assertEqual(room_gifts.charge(sender, receivers, cost, count), code)
                 self.assertEqual(sender.coins, after)
                 self.assertEqual([r.points for r in receivers], points_after)
+
+    def test_random_gifts_make_and_lose_no_coin(self):
+        """1,000 random gifts, group and world gifts among a few users, many refused:
+        every coin is in a purse or in the server's takings, every point a gift's."""
+        rng = random.Random(5)
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "rooms.json"), "w", encoding="utf-8") as f:
+                json.dump({"rooms": [{"id": 1001, "name": "r", "simulated_users": 0}]}, f)
+            accounts = {i: acc.Account(i, level=64, coins=rng.randrange(0, 3_000_000)) for i in range(1, 7)}
+            world = RoomWorld(accounts, os.path.join(d, "rooms.json"))
+        room = world.rooms[1001]
+        for a in accounts.values():
+            room.users[a.user_id] = RoomUser(a)
+        before = sum(a.coins for a in accounts.values())
+        takings = points = 0
+        for _ in range(1000):
+            sender = room.users[rng.randrange(1, 7)]
+            targets = rng.sample(range(0, 8), rng.randrange(1, 4))  # 0 and 7: nobody
+            gift_id, count = rng.choice([1, 12, 13, 16, 999]), rng.choice([1, 9, 99, 99999, 100000])
+            kind = rng.choice([2, 2, 3])
+            coins = sender.account.coins
+            code = world.gifts.give(room, sender, targets, gift_id, count, kind=kind)
+            if code == bank.OK:
+                takings += coins - sender.account.coins
+                points += count * len(targets)
+            else:
+                self.assertEqual(sender.account.coins, coins)
+        self.assertGreater(takings, 0)
+        self.assertEqual(sum(a.coins for a in accounts.values()) + takings, before)
+        self.assertEqual(sum(a.points for a in accounts.values()), points)
 
     def test_catalogue_prices(self):
         prices = room_gifts.load_catalogue()

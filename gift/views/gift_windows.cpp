@@ -27,50 +27,39 @@ GiftWindows::~GiftWindows() { gifts_.panel().hooks = {}; }
 
 QWidget* GiftWindows::Open() const { return open_ ? open_->view.get() : nullptr; }
 
-void GiftWindows::Show(std::unique_ptr<Window> window) {
-    open_ = std::move(window);
-    open_->view->ShowDialog(true);
-}
-
 std::function<void()> GiftWindows::Closer() {
     // Closing from inside the window's own handler: the window goes once the handler has returned.
     return [this] { QTimer::singleShot(0, owner_, [this] { open_.reset(); }); };
 }
 
-void GiftWindows::OpenGroupSend() {
-    auto logic = std::make_shared<CWndGroupSendGift>(gifts_.sender(), dialogs_, loop_);
+template <typename View, typename Logic>
+void GiftWindows::Show(std::shared_ptr<Logic> logic, std::function<void()> close) {
     auto w = std::make_unique<Window>();
-    w->view = std::make_unique<GroupSendGiftDialog>(*logic, loop_, skin_, owner_, Closer());
-    w->logic = logic;
-    Show(std::move(w));
+    w->view = std::make_unique<View>(*logic, loop_, skin_, owner_, std::move(close));
+    w->logic = std::move(logic);
+    open_ = std::move(w);
+    open_->view->ShowDialog(true);
+}
+
+// The windows that close themselves after a send get the same closer as their close button.
+template <typename View, typename Logic>
+void GiftWindows::ShowClosing(std::shared_ptr<Logic> logic) {
+    logic->close = Closer();
+    Show<View>(logic, logic->close);
+}
+
+void GiftWindows::OpenGroupSend() {
+    Show<GroupSendGiftDialog>(std::make_shared<CWndGroupSendGift>(gifts_.sender(), dialogs_, loop_), Closer());
 }
 
 void GiftWindows::OpenGiftText(std::uint32_t recipient) {
-    auto logic = std::make_shared<CWndSendGiftText>(gifts_.sender(), dialogs_, recipient);
-    logic->close = Closer();
-    auto w = std::make_unique<Window>();
-    w->view = std::make_unique<GiftTextDialog>(*logic, loop_, skin_, owner_, logic->close);
-    w->logic = logic;
-    Show(std::move(w));
+    ShowClosing<GiftTextDialog>(std::make_shared<CWndSendGiftText>(gifts_.sender(), dialogs_, recipient));
 }
 
 void GiftWindows::OpenGlobalGift() {
-    auto logic = std::make_shared<CWndSendGlobalGift>(gifts_.sender(), dialogs_);
-    logic->close = Closer();
-    auto w = std::make_unique<Window>();
-    w->view = std::make_unique<GlobalGiftDialog>(*logic, loop_, skin_, owner_, logic->close);
-    w->logic = logic;
-    Show(std::move(w));
+    ShowClosing<GlobalGiftDialog>(std::make_shared<CWndSendGlobalGift>(gifts_.sender(), dialogs_));
 }
 
-void GiftWindows::OpenMultiUser() {
-    auto logic = std::make_shared<WndMultiUserGift>(gifts_.sender());
-    logic->close = Closer();
-    auto w = std::make_unique<Window>();
-    w->view = std::make_unique<MultiUserGiftDialog>(*logic, loop_, skin_, owner_, logic->close);
-    w->logic = logic;
-    Show(std::move(w));
-}
-
+void GiftWindows::OpenMultiUser() { ShowClosing<MultiUserGiftDialog>(std::make_shared<WndMultiUserGift>(gifts_.sender())); }
 
 }  // namespace zv

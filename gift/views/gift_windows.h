@@ -28,7 +28,10 @@ public:
 
 private:
     struct Window;
-    void Show(std::unique_ptr<Window> window);
+    template <typename View, typename Logic>
+    void Show(std::shared_ptr<Logic> logic, std::function<void()> close);
+    template <typename View, typename Logic>
+    void ShowClosing(std::shared_ptr<Logic> logic);
     std::function<void()> Closer();
 
     RoomGifts& gifts_;

@@ -33,6 +33,7 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     gifts_ = new CGiftAndGamePanes(room.gifts(), room.bank(), this);
     giftShow_ = std::make_unique<GiftShowViews>(room.gifts().display(), Q(room.context().Folder()), this);
     giftWindows_ = std::make_unique<GiftWindows>(room.gifts(), room.env().dialogs, room.env().loop, skin, this);
+    room.gifts().display().minimized = [this] { return window()->isMinimized(); };  // no effects then
     video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);
     mediaBar_ = new MediaSettingView(room.mediaBar(), room.env().loop, skin, this);
     room_.onChanged() = [this] { Refresh(); };
@@ -43,6 +44,7 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
 
 RoomView::~RoomView() {
     room_.onChanged() = nullptr;
+    room_.gifts().display().minimized = nullptr;
     video_.reset();  // its hooks call into the chat pane
 }
 

@@ -1,0 +1,65 @@
+// Two clients in a room of the reference servers: one sends the other a gift
+// from the gift panel; both see the gift's lines, and each balance is what the
+// server reports. A gift beyond the purse is refused by the server with its
+// text and charges nothing.
+#include <gtest/gtest.h>
+
+#include "tests/room_window/room_client.h"
+#include "tests/room_window/room_parts.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr std::uint32_t kRich = 10003, kOther = 10002;
+
+struct GiftE2E : AppFixture {
+    DevServer server{"normal", "0.0.1.20", {}, R"("room_sim_interval": 0)"};
+
+    void Enter(Client& c, std::uint32_t also) {
+        ASSERT_TRUE(c.ClickRoom(server));
+        ASSERT_TRUE(loop.RunUntil([&] { return c.room().State().joined && c.Lists(also); }));
+        c.room().gifts().LoadCatalogue(ProgramDir() / "items");
+        c.room().gifts().Stop();  // no players in this test
+    }
+};
+
+TEST_F(GiftE2E, BothSeeTheGiftAndTheServersBalances) {
+    ASSERT_NE(server.roomPort(0), 0);
+    Client rich(loop, kRich, "fortune888", "金币大亨");
+    Client other(loop, kOther, "summer2026", "夏日微风");
+    Enter(rich, kRich);
+    Enter(other, kRich);
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    const RoomUser& me = rich.room().users().Own();
+    const std::uint32_t coins = me.coins, points = other.room().users().Own().points;
+    ASSERT_GT(coins, 1000000u);
+
+    CWndGift& panel = rich.room().gifts().panel();
+    panel.ChooseRecipient(kOther);
+    panel.countText = u"2";
+    panel.OnGiftClicked(12);  // 流星雨, 5000 coins each
+    ASSERT_TRUE(loop.RunUntil([&] { return me.coins == coins - 10000; }));
+    ASSERT_TRUE(loop.RunUntil([&] { return other.room().users().Own().points == points + 2; }));
+    EXPECT_TRUE(rich.HasLine(u"2个流星雨"));
+    EXPECT_TRUE(other.HasLine(u"快去感谢一下吧"));
+    loop.Advance(1000);  // the gift scroll writes the public line
+    for (Client* c : {&rich, &other}) {
+        const auto& lines = c->room().lines().Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().view, kPublicView);
+        EXPECT_NE(lines.back().html.find(u"流星雨"), std::u16string::npos);
+        EXPECT_NE(lines.back().html.find(u"夏日微风"), std::u16string::npos);
+    }
+
+    // Beyond the purse: the server refuses with its text, nothing is charged.
+    panel.ChooseRecipient(kOther);
+    panel.countText = u"99999";
+    panel.OnGiftClicked(17);
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.HasLine(u"余额不足,不能赠送礼物!"); }));
+    loop.RunUntil([] { return false; }, 300);
+    EXPECT_EQ(me.coins, coins - 10000);
+    EXPECT_EQ(other.room().users().Own().points, points + 2);
+}
+
+}  // namespace
+}  // namespace zv::testing
