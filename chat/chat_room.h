@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chat/chat_message.h"
 
@@ -52,6 +53,8 @@ public:
     virtual std::uint32_t RoomFlags() const = 0;
     virtual const ChatUser& Own() const = 0;
     virtual std::optional<ChatUser> FindUser(std::uint32_t id) const = 0;
+    // Everybody present, the own user included.
+    virtual std::vector<ChatUser> Users() const = 0;
     // HasPrivilege(action, own user).
     virtual bool OwnHasPrivilege(int action) const = 0;
     // HasPrivilegeOver(action, own user, that user).

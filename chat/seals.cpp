@@ -29,7 +29,6 @@ void CSealMgr::OnSealEvent(std::uint32_t stamperId, std::uint32_t stampedId, std
     if (!stamper || !stamped || sealNumber == 0) return;
     const std::int64_t expiry = c_.clock.Now() + kSealSeconds;
     room_.SetUserSeal(stampedId, sealNumber, static_cast<std::uint32_t>(expiry));
-    expiries_[stampedId] = expiry;
     c_.output.AppendLine(kLineChat,
                          c_.texts.Format(29, {c_.folder, EscapeChatText(ToWide(stamper->nickname)), stamperId,
                                               EscapeChatText(ToWide(stamped->nickname)),
@@ -39,14 +38,8 @@ void CSealMgr::OnSealEvent(std::uint32_t stamperId, std::uint32_t stampedId, std
 
 void CSealMgr::ExpireSeals() {
     const std::int64_t now = c_.clock.Now();
-    for (auto it = expiries_.begin(); it != expiries_.end();) {
-        if (it->second > now) {
-            ++it;
-            continue;
-        }
-        if (room_.FindUser(it->first)) room_.SetUserSeal(it->first, 0, 0);
-        it = expiries_.erase(it);
-    }
+    for (const ChatUser& u : room_.Users())
+        if (u.sealId != 0 && u.sealExpiry <= now) room_.SetUserSeal(u.id, 0, 0);
 }
 
 }  // namespace zv

@@ -2,7 +2,6 @@
 // Seals (印章): stamps one user puts on another, shown beside the stamped
 // user's name for ten minutes.
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "chat/chat_context.h"
@@ -20,13 +19,13 @@ public:
     void SendSeal(std::uint32_t userId, std::uint16_t sealNumber);
     // Rule E, the seal event.
     void OnSealEvent(std::uint32_t stamperId, std::uint32_t stampedId, std::uint32_t sealNumber);
-    // On the room's timer: the seals this client saw stamped come off when their time has come.
+    // On the room's timer: every seal whose time has come comes off, those
+    // the user records brought in included.
     void ExpireSeals();
 
 private:
     const ChatContext& c_;
     IChatRoom& room_;
-    std::map<std::uint32_t, std::int64_t> expiries_;
 };
 
 // The seal's line picture, "<img src=…Seal/N.bmp>".

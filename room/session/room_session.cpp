@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "platform/code_page.h"
 #include "room/server_error_text.h"
@@ -86,14 +85,6 @@ void RoomSession::OnTimer(unsigned id) {
     switch (id) {
         case kKeepAliveTimer: room_.env.handler.SendKeepAlive(); break;
         case kRepaintTimer: room_.userList.Repaint(); break;
-        case kSealTimer: {
-            const auto now = static_cast<std::uint32_t>(std::time(nullptr));
-            room_.users.ForEach([&](RoomUser& u) {
-                if (u.sealId != 0 && now >= u.sealExpiry) u.sealId = 0;
-            });
-            room_.userList.Repaint();
-            break;
-        }
         case kReconnectTimer:
             if (room_.state.reconnectAttempts >= kMaxReconnectAttempts) {
                 room_.env.loop.KillTimer(room_.window, kReconnectTimer);

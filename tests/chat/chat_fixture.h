@@ -66,6 +66,11 @@ struct FakeRoom final : IChatRoom {
         const auto it = users.find(id);
         return it == users.end() ? std::nullopt : std::optional<ChatUser>(it->second);
     }
+    std::vector<ChatUser> Users() const override {
+        std::vector<ChatUser> all;
+        for (const auto& [id, u] : users) all.push_back(u);
+        return all;
+    }
     bool OwnHasPrivilege(int action) const override { return rights.contains(action); }
     bool OwnHasPrivilegeOver(int, std::uint32_t id) const override { return seeThrough.contains(id); }
     bool OwnHoldsRoomRank() const override { return holdsRoomRank; }
