@@ -36,6 +36,10 @@ CMainFrm::CMainFrm(AppContext& app)
     app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
     room_.frame().command = [this](unsigned id) { OnRoomCommand(id); };
     room_.frame().removed = [this](std::uint32_t number, int reason) { OnRoomEnded(number, reason); };
+    room_.frame().logOut = [this](std::uint32_t number) {
+        roomEntry_.Leave();
+        OnSwitchAccount(number);
+    };
     roomEntry_.showRoom = [this] { ShowRoom(); };
     roomEntry_.showLobby = [this] {
         state_.caption = u"大 厅";

@@ -30,7 +30,7 @@ public:
     std::u16string TimeStamp() const override;
 };
 
-enum class ChatView { kPublic = 1, kPrivate = 2 };
+enum class ChatView { kPublic = 1, kPrivate = 2, kBroadcast = 3 };
 
 // Line kinds of AppendLine: kind 4 keeps emotion codes as they are.
 inline constexpr int kLineChat = 2;

@@ -1,37 +1,39 @@
 #pragma once
-// One chat document (public, private or broadcast view) as the rules see it:
-// fragments appended at its end, emptied when it has taken more than 200, so
-// a busy room never grows a view without bound.
+// One chat document (public, private or broadcast view) on the HTML view
+// host: fragments appended at its end, emptied when it has taken more than
+// 200, so a busy room never grows a view without bound. Every navigation is
+// the pane's to decide; the view itself never leaves its document.
+#include <functional>
 #include <string>
+
+#include "lobby/html_wnd.h"
 
 namespace zv {
 
-// The HTML surface behind a view: the view host writes and clears it.
-class IChatDocument {
-public:
-    virtual void Write(const std::u16string& html) = 0;
-    virtual void Clear() = 0;
-
-protected:
-    ~IChatDocument() = default;
+// Control ids of the chat pane's views.
+enum ChatViewControl : int {
+    IDC_CHAT_PUBLIC_VIEW = 1300,  // CChatOutputMassView
+    IDC_CHAT_PRIVATE_VIEW = 1301,  // CChatOutputSelfView
+    IDC_SMALL_SPEAKER_VIEW = 1550,  // CSmallSpeakerView
 };
 
-class CChatOutputView {
+class CChatOutputView final : public CHTMLWnd {
 public:
-    static constexpr int kMaxFragments = 200;
+    CChatOutputView(MessageLoop& loop, int controlId) : CHTMLWnd(loop, controlId) {}
 
-    void Attach(IChatDocument* document) { document_ = document; }
     // Empties the document first when it already holds more than 200 fragments.
     void Append(const std::u16string& html);
-    void Clear();
-    int Fragments() const { return fragments_; }
+    int Fragments() const { return lineCount; }
 
-private:
-    IChatDocument* document_ = nullptr;
-    int fragments_ = 0;
+    // The owner's handling of a navigation (the client's own links).
+    std::function<void(const std::u16string& url)> onLink;
+    bool OnBeforeNavigate(const std::u16string& url, const std::u16string& targetFrame) override;
+
+protected:
+    std::string StartPage() override;
 };
 
-// The style sheet every chat view starts with: the link classes of the
+// The document every chat view starts with: the link classes of the
 // templates, the chat font and the views' background.
 extern const char16_t kChatStartPage[];
 

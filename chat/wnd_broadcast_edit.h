@@ -20,7 +20,7 @@ public:
     static constexpr std::uint32_t kSpeakerMinBalance = 2000;
 
     CWndBroadcastEdit(const ChatContext& context, IChatRoom& room, CChatSender& sender, IDialogs& dialogs)
-        : c_(context), room_(room), sender_(sender), dialogs_(dialogs), font(context.env.chatFont) {}
+        : font(context.env.chatFont), c_(context), room_(room), sender_(sender), dialogs_(dialogs) {}
 
     void SetEdit(IChatEdit* edit) { edit_ = edit; }
     void SetOwner(WindowId owner) { owner_ = owner; }

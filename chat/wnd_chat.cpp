@@ -15,9 +15,16 @@ void Call(const Fn& fn, Args&&... args) {
 
 }  // namespace
 
+CWndChat::CWndChat(MessageLoop& loop, const EmotionTable& emotions, ChatPaneHost host)
+    : emotions_(emotions), host_(std::move(host)), publicView_(loop, IDC_CHAT_PUBLIC_VIEW),
+      privateView_(loop, IDC_CHAT_PRIVATE_VIEW), broadcastView_(loop, IDC_SMALL_SPEAKER_VIEW) {
+    for (CChatOutputView* view : {&publicView_, &privateView_, &broadcastView_})
+        view->onLink = [this](const std::u16string& url) { OnLink(url); };
+}
+
 void CWndChat::AppendLine(int kind, const std::u16string& html, ChatView view) {
     const std::u16string line = kind == kLineVerbatim ? html : emotions_.CodesToImages(html);
-    (view == ChatView::kPublic ? publicView_ : privateView_).Append(line);
+    (view == ChatView::kPublic ? publicView_ : view == ChatView::kPrivate ? privateView_ : broadcastView_).Append(line);
 }
 
 void CWndChat::AppendBroadcast(const std::u16string& html) { broadcastView_.Append(emotions_.CodesToImages(html)); }

@@ -46,7 +46,7 @@ struct ChatNameMenuItem {
 
 class CWndChat final : public IChatOutput {
 public:
-    CWndChat(const EmotionTable& emotions, ChatPaneHost host) : emotions_(emotions), host_(std::move(host)) {}
+    CWndChat(MessageLoop& loop, const EmotionTable& emotions, ChatPaneHost host);
 
     // The sender of the VIP welcome and thank-you announcements the links start.
     void SetSender(CChatSender* sender) { sender_ = sender; }

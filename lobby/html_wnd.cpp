@@ -4,16 +4,16 @@
 
 namespace zv {
 
-const char kHtmlHostDocument[] =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-    "body{margin:0;padding:4px 6px;font:12px \"WenQuanYi Micro Hei\",sans-serif;word-wrap:break-word}"
-    "</style><script>"
-    "function zvEnd(){window.scrollTo(0,document.documentElement.scrollHeight);}"
-    "function zvWrite(h,s){document.body.insertAdjacentHTML('beforeend',h);if(s)zvEnd();}"
-    "function zvClear(){document.body.innerHTML='';}"
-    "function zvBack(p,f){var b=document.body.style;b.backgroundImage=p?'url(\"'+p+'\")':'';"
-    "b.backgroundAttachment=f?'fixed':'scroll';}"
-    "</script></head><body></body></html>";
+const char kHtmlHostScript[] =
+    "var zvEnd=function(){window.scrollTo(0,document.documentElement.scrollHeight);};"
+    "var zvWrite=function(h,s){document.body.insertAdjacentHTML('beforeend',h);if(s)zvEnd();};"
+    "var zvClear=function(){document.body.innerHTML='';};"
+    "var zvBack=function(p,f){var b=document.body.style;b.backgroundImage=p?'url(\"'+p+'\")':'';"
+    "b.backgroundAttachment=f?'fixed':'scroll';};"
+    "var zvStart=function(h){var d=new DOMParser().parseFromString(h,'text/html');"
+    "while(d.head.firstChild)document.head.appendChild(d.head.firstChild);"
+    "for(var a of Array.from(d.body.attributes))document.body.setAttribute(a.name,a.value);"
+    "document.body.insertAdjacentHTML('beforeend',d.body.innerHTML);};";
 
 std::string JsString(const std::string& text) {
     std::string out = "\"";
@@ -50,6 +50,7 @@ CHTMLWnd::~CHTMLWnd() { Destroy(); }
 void CHTMLWnd::Create(IHtmlEngine* engine) {
     if (window_) return;
     window_ = loop_.CreateWindow(*this);
+    lastFlush_ = loop_.TickCount() - kFlushMs;
     engine_ = engine;
     // Without an engine the view stays empty and every operation does nothing.
     if (engine_) engine_->LoadBlank();
@@ -61,33 +62,37 @@ void CHTMLWnd::Destroy() {
     window_ = 0;
     engine_ = nullptr;
     ready_ = false;
-    flushPosted_ = false;
+    flushPending_ = false;
     pending_.clear();
 }
 
 void CHTMLWnd::OnDocumentReady() {
     if (!engine_ || ready_) return;
     ready_ = true;
-    const std::string queued = std::move(pending_);
-    pending_ = StartPage();
+    if (const std::string start = StartPage(); !start.empty()) engine_->RunScript("zvStart(" + JsString(start) + ")");
     ApplyBackground();
-    pending_ += queued;
-    if (!pending_.empty()) Flush();
+    Flush();
 }
 
 void CHTMLWnd::Write(const std::string& html) {
     if (!window_) return;
     pending_ += html;
-    // Before the document is ready the text waits; after, one flush per loop turn.
-    if (!ready_ || flushPosted_) return;
-    flushPosted_ = loop_.Post(window_, UM_HTML_FLUSH);
+    // Before the document is ready the text waits; after, the first write of a
+    // quiet spell goes on the next loop turn, later ones when the period is over.
+    if (!ready_ || flushPending_) return;
+    flushPending_ = true;
+    const std::uint32_t since = loop_.TickCount() - lastFlush_;
+    if (since >= kFlushMs) loop_.Post(window_, UM_HTML_FLUSH);
+    else loop_.SetTimer(window_, kFlushTimer, kFlushMs - since);
 }
 
 void CHTMLWnd::Flush() {
-    flushPosted_ = false;
+    if (flushPending_) loop_.KillTimer(window_, kFlushTimer);
+    flushPending_ = false;
     if (!ready_ || pending_.empty()) return;
     engine_->RunScript("zvWrite(" + JsString(pending_) + (autoScroll_ ? ",1)" : ",0)"));
     pending_.clear();
+    lastFlush_ = loop_.TickCount();
 }
 
 void CHTMLWnd::Clear() {
@@ -121,8 +126,8 @@ void CHTMLWnd::ApplyBackground() {
 
 bool CHTMLWnd::OnBeforeNavigate(const std::u16string&, const std::u16string&) { return false; }
 
-LResult CHTMLWnd::OnMessage(unsigned msg, WParam, LParam lParam) {
-    if (msg == UM_HTML_FLUSH) Flush();
+LResult CHTMLWnd::OnMessage(unsigned msg, WParam wParam, LParam lParam) {
+    if (msg == UM_HTML_FLUSH || (msg == WM_TIMER && wParam == kFlushTimer)) Flush();
     if (msg == UM_HTML_COMMAND && lParam == 1) Clear();
     if (msg == UM_HTML_COMMAND && lParam == 2) ToggleAutoScroll();
     return 0;

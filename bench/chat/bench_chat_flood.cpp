@@ -29,7 +29,7 @@
 #include "chat/chat_renderer.h"
 #include "chat/chat_sender.h"
 #include "chat/web/chat_pane_view.h"
-#include "chat/web/chat_web_view.h"
+#include "platform/qt_loop.h"
 #include "config/global_config.h"
 #include "config/tables/client_data.h"
 #include "tests/chat/chat_fixture.h"
@@ -132,7 +132,8 @@ Figures RunSide(const std::string& side, int seconds) {
     test::FakeClock clock;
     test::FakeRoom room;
     for (std::uint32_t id = 20001; id <= 20050; ++id) room.Add(id, "刷屏用户", id % 2 ? 272 : 1040);
-    CWndChat pane(emotions, {});
+    QtLoop loop;
+    CWndChat pane(loop, emotions, {});
     const QString folder = QString::fromStdString(config.programDirectory.string());
     test::RecordingOutput recorded;
     ChatContext context{texts, data.levels, PlatformRegistry::Get(), 0, env, folder.toStdU16String(), clock, pane};
@@ -154,10 +155,10 @@ Figures RunSide(const std::string& side, int seconds) {
     QElapsedTimer wait;
     wait.start();
     if (side == "chat") {
-        ChatPaneViews views(pane, folder, &frame);
+        ChatPaneViews views(pane, &frame);
         views.publicView().setGeometry(0, 0, 600, 600);
         frame.show();
-        while (!views.publicView().ready() && wait.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!pane.publicView().ready() && wait.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
         return Flood(*views.publicView().page(), seconds,
                      [&](int n) { DispatchChat(context, room, renderer, sender, line(n)); });
     }

@@ -150,15 +150,16 @@ void RunWrites(int fragments, bool batched) {
         return host.ready();
     });
     const std::string fragment = "<p><b>用户</b> 说：" + std::string(200 - 28, 'x') + "</p>";
-    const QString script = QString::fromStdString("zvWrite(" + JsString(fragment) + ",1)");
+    const std::string script = "zvWrite(" + JsString(fragment) + ",1)";
     long best = -1;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < fragments; ++i) {
             if (batched) host.Write(fragment);
-            else view.page()->runJavaScript(script);
+            else view.RunScript(script);
         }
+        loop.Advance(CHTMLWnd::kFlushMs);  // the host's period is virtual time here
         loop.RunPending();
         RoundTrip(*view.page());
         const long us = long(timer.nsecsElapsed() / 1000);

@@ -5,22 +5,17 @@
 #include <QPushButton>
 
 #include "app/views/skin_host.h"
-#include "chat/web/chat_web_view.h"
 
 namespace zv {
-namespace {
 
-constexpr int kTipBar = 26;
-
-}  // namespace
-
-CSmallSpeakerView::CSmallSpeakerView(const QString& programFolder, QWidget* parent)
-    : QWidget(parent), view_(new ChatWebView(programFolder, this)) {
+CSmallSpeakerView::CSmallSpeakerView(CChatOutputView& host, QWidget* parent)
+    : QWidget(parent), host_(host), view_(new HtmlView(host, this, HtmlContent::kWritten)) {
     setFont(UiFont(12));
     send_ = new QPushButton(QStringLiteral(" 发送小喇叭"), this);
     send_->setToolTip(QStringLiteral("发送小喇叭"));
     scroll_ = new QPushButton(QStringLiteral("禁止滚屏"), this);
     scroll_->setCheckable(true);
+    scroll_->setToolTip(QStringLiteral("自动滚屏/禁止滚屏"));
     const QString style = QStringLiteral(
         "QPushButton{border:1px solid #F6D2A4;border-radius:3px;background:#FFFFFF;color:#C25E00;padding:0 6px}"
         "QPushButton:hover{border-color:#FF7A2F}QPushButton:checked{background:#FFE7C7}");
@@ -30,7 +25,7 @@ CSmallSpeakerView::CSmallSpeakerView(const QString& programFolder, QWidget* pare
         if (onSendSpeaker) onSendSpeaker();
     });
     connect(scroll_, &QPushButton::toggled, this, [this](bool off) {
-        view_->SetAutoScroll(!off);
+        if (host_.autoScroll() == off) host_.ToggleAutoScroll();
         scroll_->setText(off ? QStringLiteral("自动滚屏") : QStringLiteral("禁止滚屏"));
     });
 }
@@ -47,26 +42,28 @@ void CSmallSpeakerView::paintEvent(QPaintEvent*) {
     bar.setColorAt(0, QColor(0xFF, 0xF6, 0xE8));
     bar.setColorAt(1, QColor(0xFF, 0xEC, 0xD2));
     p.fillRect(QRect(0, 0, width(), kTipBar), bar);
+    p.setPen(QColor(0xF6, 0xD2, 0xA4));
+    p.drawLine(0, kTipBar - 1, width(), kTipBar - 1);
     p.setPen(QColor(0xC2, 0x5E, 0x00));
     p.setFont(UiFont(12, true));
     p.drawText(QRect(104, 0, width() - 190, kTipBar), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("小喇叭广播"));
 }
 
-ChatPaneViews::ChatPaneViews(CWndChat& pane, const QString& programFolder, QWidget* parent)
-    : pane_(pane), public_(new ChatWebView(programFolder, parent)), private_(new ChatWebView(programFolder, parent)),
-      speaker_(new CSmallSpeakerView(programFolder, parent)) {
-    pane_.publicView().Attach(public_);
-    pane_.privateView().Attach(private_);
-    pane_.broadcastView().Attach(&speaker_->view());
-    for (ChatWebView* view : {public_, private_, &speaker_->view()}) Wire(*view);
+ChatPaneViews::ChatPaneViews(CWndChat& pane, QWidget* parent)
+    : pane_(pane), public_(new HtmlView(pane.publicView(), parent, HtmlContent::kWritten)),
+      private_(new HtmlView(pane.privateView(), parent, HtmlContent::kWritten)),
+      speaker_(new CSmallSpeakerView(pane.broadcastView(), parent)) {
+    for (HtmlView* view : {public_, private_, &speaker_->view()}) {
+        view->onContextMenu = [this, view](const std::u16string& link, QPoint at) { ShowMenu(link, at, *view); };
+        view->host().Create(view);
+    }
 }
 
-void ChatPaneViews::Wire(ChatWebView& view) {
-    view.onLink = [this](const std::u16string& url) { pane_.OnLink(url); };
-    view.onContextMenu = [this, &view](const std::u16string& link, QPoint at) { ShowMenu(link, at, view); };
+ChatPaneViews::~ChatPaneViews() {
+    for (HtmlView* view : {public_, private_, &speaker_->view()}) view->host().Destroy();
 }
 
-void ChatPaneViews::ShowMenu(const std::u16string& link, QPoint at, ChatWebView& view) {
+void ChatPaneViews::ShowMenu(const std::u16string& link, QPoint at, HtmlView& view) {
     QMenu menu(&view);
     menu.setFont(UiFont(12));
     if (const auto user = CWndChat::NameOfLink(link)) {

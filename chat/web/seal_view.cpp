@@ -7,7 +7,7 @@
 #include <QWebEngineView>
 
 #include "app/views/skin_host.h"
-#include "chat/web/chat_web_view.h"
+#include "lobby/views/html_view.h"
 
 namespace zv {
 namespace {
@@ -23,7 +23,7 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
         if (url.isLocalFile() && url.toLocalFile().startsWith(folder_)) return true;
         if (url.scheme() == QLatin1String("seal")) {
-            const uint n = QString::fromStdU16String(ChatLinkAddress(url)).mid(7).toUInt();
+            const uint n = QString::fromStdU16String(NavigationAddress(url)).mid(7).toUInt();
             if (n > 0 && n <= 0xFFFF) pick_(static_cast<std::uint16_t>(n));
         }
         return false;

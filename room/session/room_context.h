@@ -53,6 +53,8 @@ struct RoomFrameHooks {
     std::function<void(std::uint16_t code)> joinFailed;   // a server error while joining
     // The own user is out of the room: back to the lobby and, by reason, a message.
     std::function<void(std::uint32_t number, int reason)> removed;
+    // Leave the room and log out to the login window with `number` (a "logout://" link).
+    std::function<void(std::uint32_t number)> logOut;
 };
 
 // Reasons of a removal as the main frame shows them.

@@ -7,7 +7,7 @@
 
 namespace zv {
 
-enum ChatViewId : int { kPublicView = 1, kPrivateView = 2 };
+enum ChatViewId : int { kPublicView = 1, kPrivateView = 2, kBroadcastView = 3 };
 
 struct RoomLine {
     int kind = 2;  // 2: a system line

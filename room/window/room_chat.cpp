@@ -56,6 +56,17 @@ void RoomChat::OnMarquee(const std::uint8_t* copy) {
                          std::string_view(reinterpret_cast<const char*>(copy) + 4, CopyAt<std::uint16_t>(copy, 2)));
 }
 
+void RoomChat::OnUserLeft(std::uint32_t userId) {
+    if (onUserLeft && !room_.users.Find(userId)) onUserLeft(userId);
+}
+
+void RoomChat::LogOut(std::uint32_t number) {
+    if (room_.env.dialogs.MessageBox(room_.window, u"是否退出当前房间,点击确定继续.", u"提示", MB_OKCANCEL) != IDOK)
+        return;
+    room_.state.closing = true;
+    if (room_.frame.logOut) room_.frame.logOut(number);
+}
+
 std::uint32_t RoomChat::RoomId() const { return room_.info.roomId; }
 std::u16string RoomChat::RoomName() const { return ToWide(room_.info.roomName); }
 std::uint32_t RoomChat::RoomFlags() const { return room_.info.roomSwitches; }
@@ -68,6 +79,12 @@ const ChatUser& RoomChat::Own() const {
 std::optional<ChatUser> RoomChat::FindUser(std::uint32_t id) const {
     const RoomUser* u = room_.users.Find(id);
     return u ? std::optional<ChatUser>(ChatUserOf(*u)) : std::nullopt;
+}
+
+std::vector<ChatUser> RoomChat::Users() const {
+    std::vector<ChatUser> all;
+    room_.users.ForEach([&](const RoomUser& u) { all.push_back(ChatUserOf(u)); });
+    return all;
 }
 
 bool RoomChat::OwnHasPrivilege(int action) const {
@@ -119,7 +136,7 @@ void RoomChat::AppendLine(int kind, const std::u16string& html, ChatView view) {
 }
 
 void RoomChat::AppendBroadcast(const std::u16string& html) {
-    room_.lines.Append({kLineChat, kPublicView, emotions_.CodesToImages(html)});
+    room_.lines.Append({kLineChat, kBroadcastView, emotions_.CodesToImages(html)});
 }
 
 void RoomChat::FlashWindow() {

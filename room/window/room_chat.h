@@ -5,6 +5,7 @@
 // puts its lines among the room's lines.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "chat/chat_context.h"
 #include "chat/chat_renderer.h"
@@ -29,8 +30,13 @@ public:
     void OnMarquee(const std::uint8_t* copy);
     // A user entered: the welcome text, when the own user sends one.
     void OnUserEntered(std::uint32_t userId) { sender_.SendWelcome(userId); }
+    // A user left: the chat bar forgets the addressee.
+    void OnUserLeft(std::uint32_t userId);
+    std::function<void(std::uint32_t userId)> onUserLeft;
     // The room window's seal timer.
     void OnSealTimer() { seals_.ExpireSeals(); }
+    // A "logout://" link: after the user's OK, leave the room and log out with `number`.
+    void LogOut(std::uint32_t number);
 
     CChatSender& sender() { return sender_; }
     CSealMgr& seals() { return seals_; }
@@ -43,6 +49,7 @@ public:
     std::uint32_t RoomFlags() const override;
     const ChatUser& Own() const override;
     std::optional<ChatUser> FindUser(std::uint32_t id) const override;
+    std::vector<ChatUser> Users() const override;
     bool OwnHasPrivilege(int action) const override;
     bool OwnHasPrivilegeOver(int action, std::uint32_t userId) const override;
     bool OwnHoldsRoomRank() const override;

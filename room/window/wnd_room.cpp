@@ -84,6 +84,7 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
         case RW_USER_REMOVED:
             session_.OnUserRemoved(CopyAt<std::uint32_t>(bytes, 4), CopyAt<std::uint32_t>(bytes, 8),
                                    CopyAt<std::uint32_t>(bytes, 12));
+            chat_.OnUserLeft(CopyAt<std::uint32_t>(bytes, 8));
             break;
         case RW_CHANNEL_SWITCHED: session_.OnChannelSwitched(bytes); break;
         case RW_FAVOURITE: session_.OnFavourite(CopyAt<std::uint32_t>(bytes, 16) != 0); break;

@@ -19,12 +19,12 @@
 #include "chat/chat_sender.h"
 #include "chat/seals.h"
 #include "chat/web/chat_pane_view.h"
-#include "chat/web/chat_web_view.h"
 #include "chat/web/seal_view.h"
 #include "chat/wnd_chat.h"
 #include "chat_fixture.h"
 #include "config/global_config.h"
 #include "config/tables/client_data.h"
+#include "platform/qt_loop.h"
 
 namespace zv {
 namespace {
@@ -42,7 +42,7 @@ void Settle(int ms) {
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QVariant Eval(ChatWebView& view, const QString& script) {
+QVariant Eval(HtmlView& view, const QString& script) {
     QVariant result;
     bool done = false;
     view.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
@@ -54,7 +54,7 @@ QVariant Eval(ChatWebView& view, const QString& script) {
 }
 
 // Whether the line that ends in `text` (the last such) holds `needle` in its markup.
-bool LineHas(ChatWebView& view, const QString& text, const QString& needle) {
+bool LineHas(HtmlView& view, const QString& text, const QString& needle) {
     return Eval(view, QStringLiteral("(()=>{const h=document.body.innerHTML;const i=h.lastIndexOf(%1);"
                                      "return i>=0&&h.slice(h.lastIndexOf('<br>',i),i).includes(%2);})()")
                           .arg(QStringLiteral("'") + text + QStringLiteral("'"), QStringLiteral("'") + needle + QStringLiteral("'")))
@@ -62,8 +62,8 @@ bool LineHas(ChatWebView& view, const QString& text, const QString& needle) {
 }
 
 // What the reader sees, once the engine has taken every write.
-QString Text(ChatWebView& view) {
-    Settle(60);
+QString Text(HtmlView& view) {
+    Settle(120);
     return Eval(view, QStringLiteral("document.body.innerText")).toString();
 }
 
@@ -75,6 +75,7 @@ struct ChatWeb : ::testing::Test {
     test::FakeClock clock;
     test::FakeRoom room;
     EmotionTable emotions;
+    QtLoop loop;
     QWidget frame;
     std::unique_ptr<CWndChat> pane;
     std::unique_ptr<ChatContext> context;
@@ -89,21 +90,21 @@ struct ChatWeb : ::testing::Test {
         texts.Load(config.DataDirectory());
         emotions.Load(config.programDirectory);
         const QString folder = QString::fromStdString(config.programDirectory.string());
-        pane = std::make_unique<CWndChat>(emotions, ChatPaneHost{});
+        pane = std::make_unique<CWndChat>(loop, emotions, ChatPaneHost{});
         context = std::make_unique<ChatContext>(ChatContext{texts, data.levels, PlatformRegistry::Get(), 0, env,
                                                             folder.toStdU16String(), clock, *pane});
         renderer = std::make_unique<CChatRenderer>(*context, room);
         sender = std::make_unique<CChatSender>(*context, room, [this](const ChatMessage& m) { renderer->RenderChatLine(m); });
         seals = std::make_unique<CSealMgr>(*context, room);
         pane->SetSender(sender.get());
-        views = std::make_unique<ChatPaneViews>(*pane, folder, &frame);
+        views = std::make_unique<ChatPaneViews>(*pane, &frame);
         frame.resize(1000, 620);
         views->speakerView().setGeometry(0, 0, 1000, 110);
         views->publicView().setGeometry(0, 112, 560, 508);
         views->privateView().setGeometry(562, 112, 438, 508);
         frame.show();
         EXPECT_TRUE(Spin([&] {
-            return views->publicView().ready() && views->privateView().ready() && views->speakerView().view().ready();
+            return pane->publicView().ready() && pane->privateView().ready() && pane->broadcastView().ready();
         }));
         room.SetOwn({.id = 10001, .level = 1040, .nickname = ToCodePage(u"星河漫步")});
         room.Add(20001, "夜色温柔", 1552).rank = 800;
@@ -174,7 +175,7 @@ TEST_F(ChatWeb, FiltersEmotionsAndSeals) {
     clock.now += CSealMgr::kSealSeconds;
     seals->ExpireSeals();
     Receive(20003, 0, u"章没了");
-    Settle(60);
+    Settle(120);
     EXPECT_FALSE(LineHas(views->publicView(), QStringLiteral("章没了"), QStringLiteral("Seal/3_2.png")));
 }
 
@@ -207,7 +208,7 @@ TEST_F(ChatWeb, HostileInputStaysText) {
     for (const QString& h : hostile) pane->publicView().Append(h.toStdU16String());
     Settle(1500);
 
-    ChatWebView& view = views->publicView();
+    HtmlView& view = views->publicView();
     EXPECT_TRUE(Eval(view, QStringLiteral("document.documentElement.getAttribute('data-hit')")).isNull()) << "a script ran";
     EXPECT_EQ(connections, 0) << "something was fetched";
     EXPECT_EQ(Eval(view, QStringLiteral("document.querySelectorAll('a[href^=\"internal\"],a[href^=\"logout\"]').length")).toInt(), 2)
@@ -245,8 +246,8 @@ TEST_F(ChatWeb, OwnLinksArriveAsWritten) {
                              "thanks://7-100-3", "internal://http://127.0.0.1:9/x?a=1"}) {
         pane->publicView().Append(QStringLiteral("<a class=probe href=\"%1\">x</a>").arg(QLatin1String(href)).toStdU16String());
         std::u16string got;
-        views->publicView().onLink = [&](const std::u16string& u) { got = u; };
-        Settle(60);
+        pane->publicView().onLink = [&](const std::u16string& u) { got = u; };
+        Settle(120);
         Eval(views->publicView(), QStringLiteral("Array.from(document.querySelectorAll('a.probe')).pop().click()"));
         Spin([&] { return !got.empty(); }, 3000);
         EXPECT_EQ(WideToUtf8(got), href);

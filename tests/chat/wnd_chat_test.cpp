@@ -2,26 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chat/chat_sender.h"
 #include "chat_fixture.h"
+#include "platform/test_loop.h"
 
 namespace zv {
 namespace {
 
-struct RecordingDocument final : IChatDocument {
-    std::vector<std::u16string> body;
+// The engine of one view: what reached the document, one flush at a time.
+struct RecordingDocument final : IHtmlEngine {
+    std::vector<std::string> scripts;
     int clears = 0;
-    void Write(const std::u16string& html) override { body.push_back(html); }
-    void Clear() override {
-        body.clear();
-        ++clears;
+    void LoadBlank() override {}
+    void Navigate(const std::u16string&) override {}
+    void RunScript(const std::string& script) override {
+        if (script == "zvClear()") ++clears;
+        scripts.push_back(script);
+    }
+    // Everything written since the last clear.
+    std::string Body() const {
+        std::string body;
+        for (const std::string& s : scripts) {
+            if (s == "zvClear()") body.clear();
+            if (s.starts_with("zvWrite(\"")) body += s.substr(9, s.rfind('"') - 9);
+        }
+        return body;
     }
 };
 
 struct PaneTest : ::testing::Test, test::ChatWorld {
     EmotionTable emotions;
     std::vector<std::string> calls;
-    CWndChat pane{emotions, ChatPaneHost{
+    TestLoop loop;
+    CWndChat pane{loop, emotions, ChatPaneHost{
                                 .pickUser = [this](std::uint32_t id) { calls.push_back("pick " + std::to_string(id)); },
                                 .agreeConnect = [this](std::uint32_t id) { calls.push_back("agree " + std::to_string(id)); },
                                 .leaveRoom = [this](std::uint32_t n) { calls.push_back("leave " + std::to_string(n)); },
@@ -38,34 +53,67 @@ struct PaneTest : ::testing::Test, test::ChatWorld {
 
     PaneTest() {
         emotions.LoadText(u"g=a,1\ne=1,/wxx,wxx.png,x\ne=1,/wx,wx.png,w\n", u"/e");
-        pane.publicView().Attach(&publicDoc);
-        pane.privateView().Attach(&privateDoc);
-        pane.broadcastView().Attach(&broadcastDoc);
+        pane.publicView().Create(&publicDoc);
+        pane.privateView().Create(&privateDoc);
+        pane.broadcastView().Create(&broadcastDoc);
+        for (CChatOutputView* view : {&pane.publicView(), &pane.privateView(), &pane.broadcastView()})
+            view->OnDocumentReady();
         pane.SetSender(&sender);
+    }
+    // The engine takes what the views collected.
+    void Flush() {
+        loop.Advance(CHTMLWnd::kFlushMs);
+        loop.RunPending();
     }
 };
 
 TEST_F(PaneTest, TheLineAfterTwoHundredAndOneEmptiesTheView) {
-    for (int i = 1; i <= 201; ++i) pane.AppendLine(kLineChat, u"line", ChatView::kPublic);
-    EXPECT_EQ(publicDoc.body.size(), 201u);
+    for (int i = 1; i <= 201; ++i) {
+        pane.AppendLine(kLineChat, u"l", ChatView::kPublic);
+        if (i % 50 == 0) Flush();
+    }
+    Flush();
+    EXPECT_EQ(publicDoc.Body(), std::string(201, 'l'));
     EXPECT_EQ(publicDoc.clears, 0);
     pane.AppendLine(kLineChat, u"202", ChatView::kPublic);
+    Flush();
     EXPECT_EQ(publicDoc.clears, 1);
-    EXPECT_EQ(publicDoc.body, std::vector<std::u16string>{u"202"});
+    EXPECT_EQ(publicDoc.Body(), "202");
     EXPECT_EQ(pane.publicView().Fragments(), 1);
-    EXPECT_TRUE(privateDoc.body.empty());
+    EXPECT_TRUE(privateDoc.Body().empty());
     pane.ClearPublic();
     EXPECT_EQ(pane.publicView().Fragments(), 0);
 }
 
+TEST_F(PaneTest, AFloodReachesTheEngineOncePerPeriodAndNeverMoreThanAViewHolds) {
+    // 1,000 lines a second for two seconds, ten on every 10 ms tick.
+    for (int tick = 0; tick < 200; ++tick) {
+        for (int i = 0; i < 10; ++i) pane.AppendLine(kLineChat, u"<p>x</p>", ChatView::kPublic);
+        loop.Advance(10);
+        loop.RunPending();
+    }
+    Flush();
+    const auto writes = std::count_if(publicDoc.scripts.begin(), publicDoc.scripts.end(),
+                                      [](const std::string& s) { return s.starts_with("zvWrite("); });
+    EXPECT_LE(writes, 2000 / int(CHTMLWnd::kFlushMs) + 1);
+    EXPECT_GE(writes, 2000 / int(CHTMLWnd::kFlushMs) - 1);
+    EXPECT_LE(publicDoc.Body().size(), std::string("<p>x\\x3c/p>").size() * (CHTMLWnd::kMaxLines + 1));
+}
+
 TEST_F(PaneTest, EmotionCodesBecomePicturesExceptInVerbatimLines) {
     pane.AppendLine(kLineChat, u"<b>/wx/wxx</b>", ChatView::kPrivate);
-    EXPECT_EQ(privateDoc.body.back(), u"<b><IMG src=\"file:///e/wx.png\" border=\"0\"></IMG>"
-                                      u"<IMG src=\"file:///e/wxx.png\" border=\"0\"></IMG></b>");
-    pane.AppendLine(kLineVerbatim, u"/wx", ChatView::kPrivate);
-    EXPECT_EQ(privateDoc.body.back(), u"/wx");
+    pane.AppendLine(kLineVerbatim, u"|/wx", ChatView::kPrivate);
     pane.AppendBroadcast(u"/wx");
-    EXPECT_EQ(broadcastDoc.body.back(), u"<IMG src=\"file:///e/wx.png\" border=\"0\"></IMG>");
+    Flush();
+    EXPECT_EQ(privateDoc.Body(), "<b><IMG src=\\\"file:///e/wx.png\\\" border=\\\"0\\\">\\x3c/IMG>"
+                                 "<IMG src=\\\"file:///e/wxx.png\\\" border=\\\"0\\\">\\x3c/IMG>\\x3c/b>|/wx");
+    EXPECT_EQ(broadcastDoc.Body(), "<IMG src=\\\"file:///e/wx.png\\\" border=\\\"0\\\">\\x3c/IMG>");
+}
+
+TEST_F(PaneTest, TheViewsNeverNavigateAndHandTheirLinksToThePane) {
+    EXPECT_TRUE(pane.publicView().OnBeforeNavigate(u"vornid://7", u""));
+    EXPECT_TRUE(pane.broadcastView().OnBeforeNavigate(u"http://example.com/", u"_blank"));
+    EXPECT_EQ(calls, std::vector<std::string>{"pick 7"});
 }
 
 TEST_F(PaneTest, OwnLinksAreCancelledAndActedOn) {

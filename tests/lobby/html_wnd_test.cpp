@@ -39,21 +39,28 @@ TEST_F(HtmlHost, WritesBeforeReadyWaitAndArriveInOrderAfterTheStartPage) {
     loop.RunPending();
     EXPECT_TRUE(engine.scripts.empty());
     view.OnDocumentReady();
-    ASSERT_EQ(engine.scripts.size(), 1u);
-    EXPECT_EQ(engine.scripts[0], "zvWrite(\"<p>start\\x3c/p><b>1\\x3c/b><b>2\\x3c/b>\",1)");
+    EXPECT_EQ(engine.scripts, (std::vector<std::string>{"zvStart(\"<p>start\\x3c/p>\")",
+                                                        "zvWrite(\"<b>1\\x3c/b><b>2\\x3c/b>\",1)"}));
 }
 
-TEST_F(HtmlHost, FragmentsOfOneLoopTurnBecomeOneScriptCall) {
+TEST_F(HtmlHost, WritesReachTheEngineAtMostOncePerPeriod) {
     view.OnDocumentReady();
     engine.scripts.clear();
     for (int i = 0; i < 1000; ++i) view.Write("<p>line</p>");
     EXPECT_TRUE(engine.scripts.empty());
-    loop.RunPending();
+    loop.RunPending();  // the first write of a quiet spell goes on the next turn
     ASSERT_EQ(engine.scripts.size(), 1u);
     EXPECT_EQ(engine.scripts[0].size(), std::string("zvWrite(\"\",1)").size() + 1000 * std::string("<p>line\\x3c/p>").size());
     view.Write("<p>next turn</p>");
     loop.RunPending();
-    EXPECT_EQ(engine.scripts.size(), 2u);
+    loop.Advance(CHTMLWnd::kFlushMs - 1);
+    EXPECT_EQ(engine.scripts.size(), 1u) << "still within the period";
+    view.Write("<p>later</p>");
+    loop.Advance(1);
+    ASSERT_EQ(engine.scripts.size(), 2u);
+    EXPECT_EQ(engine.scripts[1], "zvWrite(\"<p>next turn\\x3c/p><p>later\\x3c/p>\",1)");
+    loop.Advance(10 * CHTMLWnd::kFlushMs);
+    EXPECT_EQ(engine.scripts.size(), 2u) << "nothing more to write, no more calls";
 }
 
 TEST_F(HtmlHost, ClearAutoScrollAndBackground) {
@@ -70,6 +77,7 @@ TEST_F(HtmlHost, ClearAutoScrollAndBackground) {
     EXPECT_FALSE(view.autoScroll());
     view.Write("x");
     loop.RunPending();
+    loop.Advance(CHTMLWnd::kFlushMs);
     EXPECT_EQ(engine.scripts.back(), "zvWrite(\"x\",0)");
     view.ToggleAutoScroll();  // back on: scrolls at once
     EXPECT_EQ(engine.scripts.back(), "zvEnd()");

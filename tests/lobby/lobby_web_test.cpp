@@ -153,7 +153,7 @@ TEST_F(Web, WritesBeforeAndAfterReadyArriveInOrder) {
     ASSERT_TRUE(Spin(loop, [&] { return host.ready(); }));
     host.Write("<p>3 中文</p>");
     host.Write("<p>\"4\" </script></p>");
-    loop.RunPending();
+    loop.Advance(CHTMLWnd::kFlushMs);  // writes right after the start page wait for the host's period
     ASSERT_TRUE(Spin(loop, [&] {
         return Eval(loop, *view.page(), "document.body.innerText").toString().contains("4");
     }));

@@ -14,7 +14,6 @@
 #include "tests/support/screenshot.h"
 #include "chat/views/chat_edit_ctrl.h"
 #include "chat/views/chat_input_view.h"
-#include "chat/web/chat_web_view.h"
 #include "config/skin/skin_resources.h"
 #include "room/views/room_password_dialog.h"
 #include "room/views/room_view.h"
@@ -31,7 +30,7 @@ bool Spin(const std::function<bool()>& done, int ms = 15000) {
     return done();
 }
 
-QString BodyText(ChatWebView& view) {
+QString BodyText(HtmlView& view) {
     QString text;
     bool done = false;
     view.page()->runJavaScript(QStringLiteral("document.body.innerText"), QWebEngineScript::ApplicationWorld,
@@ -44,7 +43,7 @@ QString BodyText(ChatWebView& view) {
 }
 
 // Until the view's document holds `needle` (or stops holding anything, for an empty needle).
-bool ShowsSoon(ChatWebView& view, const QString& needle) {
+bool ShowsSoon(HtmlView& view, const QString& needle) {
     return Spin([&] {
         const QString text = BodyText(view);
         return needle.isEmpty() ? text.trimmed().isEmpty() : text.contains(needle);
@@ -65,9 +64,15 @@ struct RoomScreens : RoomFixture {
     QuickPhrases phrases;
     TempCache cache;
     RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
+    QTimer pump;  // the room's loop is virtual: it keeps pace with the engine's real one
     RoomScreens() {
         LoadSkinFiles(skin, ProgramDir(), "Skin");
         frame.resize(1024, 736);
+        pump.callOnTimeout([this] {
+            loop.Advance(10);
+            loop.RunPending();
+        });
+        pump.start(10);
     }
 };
 
