@@ -94,6 +94,7 @@ void AddDefaultSkin(SkinCatalog& catalog) {
     AddLobbyImages(catalog);
     AddRoomImages(catalog);
     AddScrollBitmaps(catalog);
+    AddLevelInfoImage(catalog);
 }
 
 }  // namespace zv::skingen

@@ -62,6 +62,7 @@ void AddLobbyImages(SkinCatalog& catalog);
 void AddRoomImages(SkinCatalog& catalog);
 void AddRoomMediaImages(SkinCatalog& catalog);
 void AddScrollBitmaps(SkinCatalog& catalog);
+void AddLevelInfoImage(SkinCatalog& catalog);
 void AddDefaultSkin(SkinCatalog& catalog);
 
 }  // namespace zv::skingen
