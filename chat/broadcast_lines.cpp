@@ -19,12 +19,15 @@ void RenderBroadcast(const ChatContext& c, const ChatMessage& m) {
     }
 }
 
+// "屏蔽系统提示信息" hides what the system announces on its own; the answers
+// to the user's own actions (system lines of refusals) stay.
 void RenderNotice(const ChatContext& c, const ChatMessage& m) {
+    if (c.env.hideSystemLines) return;
     c.output.AppendBroadcast(c.texts.Format(45, {c.folder, SanitizeChatHtml(ToWide(m.text))}));
 }
 
 void RenderBroadcastEvent(const ChatContext& c, std::uint32_t field, std::string_view text) {
-    if (field != 1) return;
+    if (field != 1 || c.env.hideSystemLines) return;
     text = text.substr(0, text.find('\0'));
     c.output.AppendBroadcast(c.texts.Format(50, {c.folder, SanitizeChatHtml(ToWide(text))}));
 }

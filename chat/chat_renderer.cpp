@@ -106,6 +106,8 @@ void CChatRenderer::RenderChatLine(const ChatMessage& m) {
     targetName = EscapeChatText(targetName);
 
     if (c_.env.shiledtmpuserchat && (!sender || sender->level == kGuestLevel)) return;
+    const ChatView view = colourBar || !involvesUser ? ChatView::kPublic : ChatView::kPrivate;
+    if (m.senderId != ownId && Shielded(view)) return;
 
     const auto decorations = [&](const std::optional<ChatUser>& user, std::u16string& seal, std::u16string& head) {
         if (!user) return;
@@ -123,7 +125,6 @@ void CChatRenderer::RenderChatLine(const ChatMessage& m) {
         whisper ? 47 : 26, {senderSeal, senderHead, senderId, senderName, senderId, targetSeal, targetHead,
                             m.targetId, targetName, u"悄悄的"});
     const std::u16string line = head + text + LineEnd();
-    const ChatView view = colourBar || !involvesUser ? ChatView::kPublic : ChatView::kPrivate;
     c_.output.AppendLine(kLineChat, line, view);
     if (involvesUser) c_.output.FlashWindow();
 }
@@ -140,7 +141,7 @@ void CChatRenderer::RenderAnnouncement(const ChatMessage& m) {
 
 void CChatRenderer::RenderWelcome(const ChatMessage& m) {
     const auto sender = room_.FindUser(m.senderId);
-    if (!sender) return;
+    if (!sender || Shielded(ChatView::kPrivate)) return;
     const std::int32_t category = sender->rank == 800   ? -203
                                   : sender->rank == 544 ? -202
                                                         : static_cast<std::int32_t>(sender->level);
@@ -162,7 +163,7 @@ void CChatRenderer::RenderDice(const ChatMessage& m) {
         return;
     }
     const auto dice = ParseDice(ToWide(m.text));
-    if (!dice) return;
+    if (!dice || (m.senderId != room_.Own().id && Shielded(ChatView::kPublic))) return;
     std::u16string decoration = SealPicture(*sender);
     const std::u16string name = HeadPictureName(HeadCategory(*sender));
     if (!name.empty()) decoration += u"<IMG hspace=\"3\" src=\"" + HeadPictureUrl(c_.folder, name) + u"\">";

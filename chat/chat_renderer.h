@@ -27,6 +27,11 @@ public:
     static std::int32_t HeadCategory(const ChatUser& user);
 
 private:
+    // "屏蔽公聊信息" / "屏蔽私聊信息": other users' lines of that view are not shown.
+    bool Shielded(ChatView view) const {
+        return view == ChatView::kPublic ? c_.env.shiledpublicchat : c_.env.shiledprivatechat;
+    }
+
     std::u16string HeadPictureName(std::int32_t category) const;
     // False for an invisible user the own user may not see through.
     bool Visible(const ChatUser& user) const;

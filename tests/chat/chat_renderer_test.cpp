@@ -111,6 +111,43 @@ TEST_F(RendererTest, GuestFilterHidesGuestsAndUsersWhoLeft) {
     EXPECT_EQ(output.lines.size(), 1u);
 }
 
+TEST_F(RendererTest, DisplaySwitchesHideOtherUsersLinesOfTheirViewAndTheSystemsNotices) {
+    const struct {
+        bool UserEnv::*setting;
+        ChatMessage m;
+        bool shown;
+    } cases[] = {
+        {&UserEnv::shiledpublicchat, Line(7, 0, u"public"), false},
+        {&UserEnv::shiledpublicchat, Line(7, 0, u"//flower:1", false, ChatKind::ColourBar), false},
+        {&UserEnv::shiledpublicchat, Line(7, 0, u"3,4", false, ChatKind::Dice), false},
+        {&UserEnv::shiledpublicchat, Line(7, 1000, u"to me"), true},
+        {&UserEnv::shiledprivatechat, Line(7, 1000, u"to me"), false},
+        {&UserEnv::shiledprivatechat, Line(7, 1000, u"whisper", true), false},
+        {&UserEnv::shiledprivatechat, Line(7, 1000, u"welcome", true, ChatKind::Welcome), false},
+        {&UserEnv::shiledprivatechat, Line(7, 0, u"public"), true},
+        {&UserEnv::hideSystemLines, Line(0, 0, u"停服", false, ChatKind::Notice), false},
+        {&UserEnv::hideSystemLines, Line(7, 0, u"public"), true},
+    };
+    room.users[7].level = 272;
+    for (const auto& c : cases) {
+        env = UserEnv{};
+        env.*c.setting = true;
+        output.lines.clear();
+        Receive(c.m);
+        EXPECT_EQ(output.lines.size(), c.shown ? 1u : 0u) << WideToUtf8(ToWide(c.m.text));
+    }
+    env = UserEnv{};
+    env.hideSystemLines = true;
+    output.lines.clear();
+    RenderBroadcastEvent(context, 1, "hi");
+    EXPECT_TRUE(output.lines.empty());
+    env.shiledprivatechat = true;  // the own lines stay, and so do the refusals
+    ASSERT_EQ(sender.SendChat(ChatKind::Normal, false, 0, "hello"), kChatSent);
+    room.roomFlags = kRoomWhispersClosed;
+    sender.SendChat(ChatKind::Normal, true, 7, "psst");
+    EXPECT_EQ(output.lines.size(), 2u);
+}
+
 TEST_F(RendererTest, AnnouncementsWelcomesAndDice) {
     room.users[8].channelId = 2;
     Receive(Line(7, 0, u"<i>开会</i><iframe>", false, ChatKind::Announcement));
