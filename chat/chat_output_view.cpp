@@ -25,6 +25,13 @@ bool CChatOutputView::OnBeforeNavigate(const std::u16string& url, const std::u16
     return true;
 }
 
-std::string CChatOutputView::StartPage() { return WideToUtf8(kChatStartPage); }
+std::string CChatOutputView::StartPage() {
+    std::string page = WideToUtf8(kChatStartPage);
+    // The broadcast view stands apart from the chat below it by a warmer paper.
+    if (ControlId() == IDC_SMALL_SPEAKER_VIEW)
+        for (auto at = page.find("#FAFAFA"); at != std::string::npos; at = page.find("#FAFAFA", at))
+            page.replace(at, 7, "#FFF8EC");
+    return page;
+}
 
 }  // namespace zv

@@ -46,6 +46,41 @@ TEST_F(RoomChatTest, SealsAndMarquee) {
     std::memcpy(marquee.data() + 4, text.data(), text.size());
     Deliver(RW_MARQUEE, marquee);
     EXPECT_NE(Last().html.find(u"全服公告：周末活动开始啦"), std::u16string::npos);
+    EXPECT_EQ(Last().view, kBroadcastView);
+
+    // The seal timer takes off every seal whose time has come, also one a user record brought in.
+    room->users().Find(20002)->sealId = 7;
+    room->users().Find(20002)->sealExpiry = 1;
+    room->OnMessage(WM_TIMER, kSealTimer, 0);
+    EXPECT_EQ(room->users().Find(20002)->sealId, 0u);
+    EXPECT_EQ(room->users().Find(20003)->sealId, 3u) << "ten minutes are not over";
+}
+
+TEST_F(RoomChatTest, ALeavingUserIsReportedToTheChatOnceGone) {
+    std::vector<std::uint32_t> left;
+    room->chat().onUserLeft = [&](std::uint32_t id) { left.push_back(id); };
+    std::vector<std::uint8_t> removed(16, 0);
+    const std::uint32_t who = 20003;
+    std::memcpy(removed.data() + 4, &who, 4);
+    std::memcpy(removed.data() + 8, &who, 4);
+    Deliver(RW_USER_REMOVED, removed);
+    EXPECT_EQ(room->users().Find(20003), nullptr);
+    EXPECT_EQ(left, std::vector<std::uint32_t>{20003});
+}
+
+TEST_F(RoomChatTest, LogoutLinkAsksThenLeavesAndLogsOut) {
+    std::vector<std::uint32_t> logouts;
+    room->frame().logOut = [&](std::uint32_t n) { logouts.push_back(n); };
+    dialogs.answers = {IDCANCEL, IDOK};
+    room->chat().LogOut(3);
+    EXPECT_TRUE(logouts.empty());
+    EXPECT_FALSE(room->State().closing);
+    room->chat().LogOut(3);
+    EXPECT_EQ(logouts, std::vector<std::uint32_t>{3});
+    EXPECT_TRUE(room->State().closing);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, u"是否退出当前房间,点击确定继续.");
+    EXPECT_EQ(dialogs.shown[0].caption, u"提示");
 }
 
 TEST_F(RoomChatTest, OwnLineShownOnceAndRightsFromTheRoom) {

@@ -12,7 +12,9 @@
 #include <QWebEngineScript>
 
 #include "tests/support/screenshot.h"
+#include "chat/views/broadcast_edit_view.h"
 #include "chat/views/chat_edit_ctrl.h"
+#include "chat/views/level_info_view.h"
 #include "chat/views/chat_input_view.h"
 #include "config/skin/skin_resources.h"
 #include "room/views/room_password_dialog.h"
@@ -48,6 +50,14 @@ bool ShowsSoon(HtmlView& view, const QString& needle) {
         const QString text = BodyText(view);
         return needle.isEmpty() ? text.trimmed().isEmpty() : text.contains(needle);
     });
+}
+
+// The widget of that class below `parent` (the views carry no meta-object of their own).
+template <typename T>
+T* ChildOf(QWidget& parent) {
+    for (QWidget* w : parent.findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<T*>(w)) return t;
+    return nullptr;
 }
 
 void Save(QWidget& widget, const QString& name) {
@@ -129,6 +139,66 @@ TEST_F(RoomScreens, NamesPickTheAddresseeAndANewVisitEmptiesTheChat) {
     EXPECT_TRUE(ShowsSoon(pane.views().publicView(), QString()));
     room->context().SystemLine(u"重新进入");
     EXPECT_TRUE(ShowsSoon(pane.views().publicView(), QStringLiteral("重新进入")));
+}
+
+TEST_F(RoomScreens, BroadcastViewEditorLevelChartAndNameMenu) {
+    RoomView view(*room, chat, skin, &frame);
+    frame.resize(1280, 900);
+    frame.show();
+    FillRoom(8);
+    room->SetEntry(1, 2);
+    room->Show(true);
+    const auto broadcast = [&](std::uint32_t from, const char* name, std::uint32_t level, std::uint8_t kind,
+                               const std::u16string& text) {
+        std::vector<std::uint8_t> copy = ChatCopy(from, name, 0, kind, false, text);
+        std::memcpy(copy.data() + offsetof(ChatRecord, senderLevel), &level, 4);
+        Deliver(RW_CHAT, copy);
+    };
+    broadcast(20006, "城主大人", 2368, 3, u"<FONT face=宋体 color=#D0021B>城主祝大家周末愉快！/:26</FONT>");
+    broadcast(20001, "夜色温柔", 1552, 3, u"今晚八点星光大道歌会，不见不散/:02");
+    broadcast(0, "", 0, 12, u"系统维护将于凌晨两点进行，请提前下线。");
+    Deliver(RW_CHAT, ChatCopy(20001, "夜色温柔", 0, 0, false, u"欢迎大家来到星光大道/:02"));
+    RoomChatPane& pane = view.chat();
+    ASSERT_TRUE(ShowsSoon(pane.views().speakerView().view(), QStringLiteral("城主祝大家周末愉快")));
+    ASSERT_TRUE(ShowsSoon(pane.views().speakerView().view(), QStringLiteral("系统维护")));
+    EXPECT_FALSE(BodyText(pane.views().publicView()).contains(QStringLiteral("城主祝大家")));
+    Save(frame, "room_broadcast_view");
+
+    // "发送公告" opens the editor for a room broadcast, the tip bar's button for the small speaker.
+    pane.bar().OnButton(ChatInputView::kBroadcast);
+    auto* editor = ChildOf<BroadcastEditView>(frame);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(pane.broadcast().mode, 0);
+    pane.views().speakerView().onSendSpeaker();
+    EXPECT_EQ(pane.broadcast().mode, 1);
+    editor->edit().insertPlainText(QStringLiteral("周末K歌大赛报名开始啦"));
+    SaveScreenshot(*editor, "room_broadcast_editor");
+    editor->hide();
+
+    pane.bar().OnButton(ChatInputView::kLevelInfo);
+    auto* chart = ChildOf<LevelInfoView>(frame);
+    ASSERT_NE(chart, nullptr);
+    SaveScreenshot(*chart, "room_level_info");
+    EXPECT_GE(chart->width(), 500) << "the chart picture is missing";
+    chart->close();
+
+    pane.pane().OnNameCommand(IDM_NAME_ADD_FRIEND, 20003);
+    EXPECT_TRUE(room->closedFriends().Contains(20003));
+    pane.pane().OnLink(u"internal://about:blank");
+    EXPECT_TRUE(pane.internalBrowser().State().visible);
+    pane.internalBrowser().Close();
+
+    // A leaving addressee leaves the list.
+    pane.pane().OnLink(u"vornid://20003");
+    ASSERT_EQ(pane.input().targets().Selected().id, 20003u);
+    std::vector<std::uint8_t> removed(16, 0);
+    const std::uint32_t who = 20003;
+    std::memcpy(removed.data() + 4, &who, 4);
+    std::memcpy(removed.data() + 8, &who, 4);
+    Deliver(RW_USER_REMOVED, removed);
+    EXPECT_EQ(pane.input().targets().Selected().id, 0u);
+    EXPECT_EQ(pane.bar().findChild<QComboBox*>()->count(), 1);
 }
 
 TEST_F(RoomScreens, ReconnectState) {
