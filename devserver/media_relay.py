@@ -13,6 +13,8 @@ import json
 import logging
 import random
 import struct
+import sys
+import threading
 
 log = logging.getLogger("media")
 
@@ -306,20 +308,27 @@ def renumber_media(rooms, ports, actual):
         room.media_servers = ";".join(items)
 
 
-async def serve(ports, drop):
+async def serve(ports, drop, with_stdin):
     group = RelayGroup(drop)
     await group.start(ports)
     print("media relay ready " + json.dumps(group.ports), flush=True)
-    await asyncio.Event().wait()
+    done = asyncio.Event()
+    if with_stdin:
+        # The starting test holds the other end: when it ends, even by a crash, so does the relay.
+        loop = asyncio.get_running_loop()
+        threading.Thread(target=lambda: (sys.stdin.buffer.read(), loop.call_soon_threadsafe(done.set)),
+                         daemon=True).start()
+    await done.wait()
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description="The media relay alone, for the engine's tests.")
     parser.add_argument("--ports", default="0", help="comma-separated ports, 0 picks a free one")
     parser.add_argument("--drop", type=float, default=0.0, help="share of packets dropped (0..1)")
+    parser.add_argument("--exit-with-stdin", action="store_true", help="stop when standard input closes")
     args = parser.parse_args()
     logging.basicConfig(level=logging.WARNING, format="media relay: %(message)s")
     try:
-        asyncio.run(serve([int(p) for p in args.ports.split(",")], args.drop))
+        asyncio.run(serve([int(p) for p in args.ports.split(",")], args.drop, args.exit_with_stdin))
     except KeyboardInterrupt:
         pass
