@@ -1,6 +1,8 @@
 // The reference for the effect players: the least a Qt program needs to show
-// an animation (a label playing a movie), printing when its first frame is painted.
+// an animation (a label playing a movie), printing when its first frame is
+// painted and its resident peak at the end.
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMovie>
@@ -34,5 +36,10 @@ int main(int argc, char** argv) {
     movie.start();
     label.show();
     QTimer::singleShot(2500, &app, &QApplication::quit);
-    return app.exec();
+    const int code = app.exec();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) std::printf("peak-kb=%s\n", line.mid(6).trimmed().split(' ').front().constData());
+    return code;
 }

@@ -5,7 +5,6 @@
 //  - reading the default gift.conf, against reading textinfo.conf, per kilobyte;
 //  - the effect player's start to its first frame and its peak memory, against
 //    a bare Qt program playing the same animation (three runs each, the median).
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <spawn.h>
 
@@ -130,11 +129,10 @@ Run Start(std::vector<std::string> args) {
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (auto at = text.find("first-frame-ms="); at != std::string::npos)
         run.firstFrameMs = std::stod(text.substr(at + 15));
-    run.peakKb = usage.ru_maxrss;
+    if (auto at = text.find("peak-kb="); at != std::string::npos) run.peakKb = std::stol(text.substr(at + 8));
     return run;
 }
 

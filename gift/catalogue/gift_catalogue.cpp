@@ -20,9 +20,10 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t sep) {
 
 // Leading decimal digits, as the C library reads a wide number.
 int Number(std::u16string_view text) {
-    std::string ascii;
-    for (char16_t c : text.substr(0, 24)) ascii.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return ParseLeadingInt(ascii);
+    char ascii[25];
+    std::size_t n = 0;
+    for (char16_t c : text.substr(0, 24)) ascii[n++] = c < 0x80 ? static_cast<char>(c) : '?';
+    return ParseLeadingInt(std::string_view(ascii, n));
 }
 
 }  // namespace

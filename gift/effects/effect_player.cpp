@@ -48,9 +48,19 @@ QDir CacheDir() {
     return dir;
 }
 
+// "peak-kb=N": the process's resident peak (VmHWM), for the benchmark.
+void PrintPeakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) std::printf("peak-kb=%s\n", line.mid(6).trimmed().split(' ').front().constData());
+    std::fflush(stdout);
+}
+
 class Player {
 public:
-    Player(PlayerKind kind, Options options) : kind_(kind), o_(std::move(options)) { clock_.start(); }
+    // `clock`: started with the process, so the first frame's time includes Qt's start-up.
+    Player(PlayerKind kind, Options options, QElapsedTimer clock) : kind_(kind), o_(std::move(options)), clock_(clock) {}
 
     // False when there is nothing to show: the player ends.
     bool Begin() {
@@ -95,7 +105,8 @@ private:
         if (QFileInfo::exists(target_) && Play(target_)) return true;  // fetched before
         QNetworkRequest request{QUrl(o_.source)};
         request.setTransferTimeout(kDownloadTimeoutMs);
-        reply_ = net_.get(request);
+        net_ = std::make_unique<QNetworkAccessManager>();  // only a download pays for the network
+        reply_ = net_->get(request);
         out_ = std::make_unique<QSaveFile>(target_);
         if (!out_->open(QIODevice::WriteOnly)) return false;
         QObject::connect(reply_, &QNetworkReply::readyRead, [this] { Receive(); });
@@ -131,7 +142,7 @@ private:
     Options o_;
     QElapsedTimer clock_;
     std::unique_ptr<EffectWindow> window_;
-    QNetworkAccessManager net_;
+    std::unique_ptr<QNetworkAccessManager> net_;
     QNetworkReply* reply_ = nullptr;
     std::unique_ptr<QSaveFile> out_;
     QString target_;
@@ -141,13 +152,17 @@ private:
 }  // namespace
 
 int RunEffectPlayer(PlayerKind kind, int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("zorvik"));
     QCoreApplication::setApplicationName(QStringLiteral("zorvik"));
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
-    Player player(kind, ReadOptions(args));
+    const Options options = ReadOptions(args);
+    Player player(kind, options, clock);
     if (!player.Begin()) return 0;
+    if (options.report) QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { PrintPeakMemory(); });
     return app.exec() == 0 ? 0 : 0;  // ending is never an error the client could act on
 }
 

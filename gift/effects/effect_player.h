@@ -5,7 +5,7 @@
 //
 // Options for tests and measurements, after the arguments above:
 //   --snapshot=FILE  save the frame in the middle of the show (over a dark backdrop)
-//   --report         print "first-frame-ms=N" when the first frame is painted
+//   --report         print "first-frame-ms=N" at the first frame and "peak-kb=N" at the end
 namespace zv {
 
 enum class PlayerKind { kFireworks, kEffect };

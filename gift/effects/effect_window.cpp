@@ -11,11 +11,10 @@ namespace {
 
 constexpr int kFrameMs = 33;
 
-// One movie loop, kept between the shortest and the longest show.
+// About one movie loop (frames × the first frame's delay, so nothing is decoded
+// ahead), kept between the shortest and the longest show.
 int MovieLifetime(QMovie& movie) {
-    int total = 0;
-    for (int i = 0; i < movie.frameCount() && movie.jumpToFrame(i); ++i) total += std::max(movie.nextFrameDelay(), 20);
-    movie.jumpToFrame(0);
+    const int total = std::max(movie.frameCount(), 1) * std::max(movie.nextFrameDelay(), 20);
     return std::clamp(total, EffectWindow::kMinMs, EffectWindow::kMaxMs);
 }
 
