@@ -163,32 +163,10 @@ struct Counter final : IVideoPlayDataNotify, IAudioPlayDataNotify {
     void OnAudioPlayData(const std::uint8_t*, int size) override { soundBytes += size; }
 };
 
+// Both run at once over the same seconds, so the machine's other load weighs
+// on both alike.
 void EngineCpu(double seconds) {
-    Counter counter;
-    zv::testing::MediaRelayProcess relay;
-    auto holder = zv::av::testing::StartEngine(relay.port(), 1);
-    auto viewer = zv::av::testing::StartEngine(relay.port(), 2);
-    zv::av::testing::Publish(*holder, 1, kTestCameraNames[0], 176, 144);
-    zv::av::testing::Watch(*viewer, 1, counter, counter);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double before = OwnCpuSeconds();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double engines = (OwnCpuSeconds() - before) / seconds;
-    std::printf("engines: %ld pictures and %ld bytes of sound received in %.0f s\n", counter.pictures.load(),
-                counter.soundBytes.load(), seconds + 1);
-    {
-        std::lock_guard lock(counter.mutex);
-        auto& d = counter.delaysMs;
-        std::sort(d.begin(), d.end());
-        if (!d.empty())
-            std::printf("capture to display over loopback and the relay: median %.0f ms, 99th percentile %.0f ms "
-                        "(%zu pictures)\n",
-                        d[d.size() / 2], d[d.size() * 99 / 100], d.size());
-    }
-    holder.reset();
-    viewer.reset();
-
-    // The same media as two bare pipelines talking straight to each other.
+    // The reference: the same media as two bare pipelines talking straight to each other.
     const int probe = UdpSocket();
     const std::string video = std::to_string(PortOf(probe)), audio = std::to_string(PortOf(probe) + 1);
     ::close(probe);
@@ -207,13 +185,33 @@ void EngineCpu(double seconds) {
         "audiotestsrc is-live=true wave=sine freq=440 ! audioconvert ! audioresample ! "
         "audio/x-raw,rate=48000,channels=1 ! opusenc bitrate=24000 audio-type=voice complexity=7 inband-fec=true "
         "frame-size=20 ! rtpopuspay pt=97 mtu=1000 ! udpsink host=127.0.0.1 port=" + audio);
+
+    Counter counter;
+    zv::testing::MediaRelayProcess relay;
+    auto holder = zv::av::testing::StartEngine(relay.port(), 1);
+    auto viewer = zv::av::testing::StartEngine(relay.port(), 2);
+    zv::av::testing::Publish(*holder, 1, kTestCameraNames[0], 176, 144);
+    zv::av::testing::Watch(*viewer, 1, counter, counter);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double start = CpuSeconds(sender) + CpuSeconds(receiver);
+    const double ownBefore = OwnCpuSeconds();
+    const double bareBefore = CpuSeconds(sender) + CpuSeconds(receiver);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double bare = (CpuSeconds(sender) + CpuSeconds(receiver) - start) / seconds;
+    const double engines = (OwnCpuSeconds() - ownBefore) / seconds;
+    const double bare = (CpuSeconds(sender) + CpuSeconds(receiver) - bareBefore) / seconds;
     for (pid_t pid : {sender, receiver}) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+    }
+    std::printf("engines: %ld pictures and %ld bytes of sound received in %.0f s\n", counter.pictures.load(),
+                counter.soundBytes.load(), seconds + 1);
+    {
+        std::lock_guard lock(counter.mutex);
+        auto& d = counter.delaysMs;
+        std::sort(d.begin(), d.end());
+        if (!d.empty())
+            std::printf("capture to display over loopback and the relay: median %.0f ms, 99th percentile %.0f ms "
+                        "(%zu pictures)\n",
+                        d[d.size() / 2], d[d.size() * 99 / 100], d.size());
     }
     std::printf("CPU, one sender + one receiver at 176x144 with sound: engines %.3f s/s; gst-launch pair %.3f s/s; "
                 "ratio %.2f\n",
