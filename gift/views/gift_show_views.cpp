@@ -3,53 +3,66 @@
 #include <QLabel>
 #include <QRegularExpression>
 
-#include "chat/web/chat_web_view.h"
 #include "gift/display/gift_display.h"
+#include "lobby/views/html_view.h"
 
 namespace zv {
 
-GiftShowViews::GiftShowViews(CGiftDisplay& display, const QString& folder, QWidget* parent)
-    : display_(display), folder_(folder), track_(new ChatWebView(folder, parent)),
-      large_(new ChatWebView(folder, parent)), scroll_(new QLabel(parent)) {
-    for (ChatWebView* view : {track_, large_}) {
-        view->SetAutoScroll(false);
+namespace {
+
+enum GiftViewId : int { kTrackViewId = 4101, kLargeViewId = 4102 };
+
+}  // namespace
+
+GiftShowViews::GiftShowViews(CGiftDisplay& display, MessageLoop& loop, QWidget* parent)
+    : display_(display), trackHost_(loop, kTrackViewId), largeHost_(loop, kLargeViewId),
+      trackView_(new HtmlView(trackHost_, parent, HtmlContent::kWritten)),
+      largeView_(new HtmlView(largeHost_, parent, HtmlContent::kWritten)), scroll_(new QLabel(parent)) {
+    for (HtmlView* view : {trackView_, largeView_}) {
         view->setFocusPolicy(Qt::NoFocus);
+        view->host().Create(view);
+        if (view->host().autoScroll()) view->host().ToggleAutoScroll();  // strips, not logs
     }
     scroll_->setTextFormat(Qt::RichText);
     scroll_->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: #3D4B5C; }"));
-    large_->hide();
+    largeView_->hide();
+}
+
+GiftShowViews::~GiftShowViews() {
+    trackHost_.Destroy();
+    largeHost_.Destroy();
 }
 
 void GiftShowViews::Place(const QRect& scroll, const QRect& track, const QRect& large) {
     scroll_->setGeometry(scroll);
-    track_->setGeometry(track);
-    large_->setGeometry(large);
+    trackView_->setGeometry(track);
+    largeView_->setGeometry(large);
 }
 
-void GiftShowViews::Show(ChatWebView& view, const std::u16string& html, std::u16string& shown, int pictureHeight,
+void GiftShowViews::Show(CHTMLWnd& host, const std::u16string& html, std::u16string& shown, int pictureHeight,
                          const QString& bodyStyle) {
     if (html == shown) return;
     shown = html;
-    view.Clear();
+    host.Clear();
     // The templates' pictures are sized for roomier views; the strips fit them to their height.
-    view.Write(QStringLiteral("<style>body{margin:0;overflow:hidden;white-space:nowrap;%2}"
+    host.Write(QStringLiteral("<style>body{margin:0;overflow:hidden;white-space:nowrap;%2}"
                               "img{height:%1px;vertical-align:middle}</style>")
                    .arg(pictureHeight)
                    .arg(bodyStyle)
-                   .toStdU16String() +
-               html);
+                   .toStdString() +
+               QString::fromStdU16String(html).toStdString());
 }
 
 void GiftShowViews::Refresh() {
-    Show(*track_, display_.TrackHtml(), trackShown_, track_->height() - 6, QStringLiteral("background:#EEF3FA"));
+    Show(trackHost_, display_.TrackHtml(), trackShown_, trackView_->height() - 6, QStringLiteral("background:#EEF3FA"));
     const bool big = display_.LargeGiftShown() || display_.HasLargeGifts();
     // A warm banner: the marquee of big gifts, or one gift's large picture in the middle.
     if (big)
-        Show(*large_, display_.LargeGiftHtml(), largeShown_, large_->height() - 10,
+        Show(largeHost_, display_.LargeGiftHtml(), largeShown_, largeView_->height() - 10,
              QStringLiteral("background:linear-gradient(90deg,#FFE9D6,#FFF9F2 30%,#FFF9F2 70%,#FFE9D6);"
-                            "color:#8F1093;text-align:center;line-height:%1px").arg(large_->height()));
-    large_->setVisible(big);
-    if (big) large_->raise();
+                            "color:#8F1093;text-align:center;line-height:%1px").arg(largeView_->height()));
+    largeView_->setVisible(big);
+    if (big) largeView_->raise();
     // The scroll line in one row: its pictures at text size, local files only.
     QString line = QString::fromStdU16String(display_.ScrollLine());
     line.replace(QRegularExpression(QStringLiteral("<BR>$"), QRegularExpression::CaseInsensitiveOption), QString());

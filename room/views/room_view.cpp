@@ -31,7 +31,7 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
     chat_ = std::make_unique<RoomChatPane>(room, std::move(chat), skin, this);
     gifts_ = new CGiftAndGamePanes(room.gifts(), room.bank(), this);
-    giftShow_ = std::make_unique<GiftShowViews>(room.gifts().display(), Q(room.context().Folder()), this);
+    giftShow_ = std::make_unique<GiftShowViews>(room.gifts().display(), room.env().loop, this);
     giftWindows_ = std::make_unique<GiftWindows>(room.gifts(), room.env().dialogs, room.env().loop, skin, this);
     room.gifts().display().minimized = [this] { return window()->isMinimized(); };  // no effects then
     video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);

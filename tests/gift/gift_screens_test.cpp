@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QWebEngineScript>
 
-#include "chat/web/chat_web_view.h"
+#include "lobby/views/html_view.h"
 #include "config/skin/skin_resources.h"
 #include "gift/views/gift_and_game_panes.h"
 #include "gift/views/gift_show_views.h"
@@ -25,7 +25,7 @@ bool Spin(const std::function<bool()>& done, int ms = 15000) {
     return done();
 }
 
-bool Shows(ChatWebView& view, const QString& needle) {
+bool Shows(HtmlView& view, const QString& needle) {
     return Spin([&] {
         QString text;
         bool done = false;
