@@ -1,5 +1,7 @@
 // The first-run report: the request bytes on the wire, the check numbers, the
 // marker written only after sending, and addresses that are never sent.
+#include <poll.h>
+
 #include <regex>
 #include <thread>
 
@@ -91,6 +93,10 @@ TEST_F(ReportRun, StopCutsTheWaitShort) {
     const auto started = std::chrono::steady_clock::now();
     report.Start(settings);
     const int fd = silent.Accept(5000);
+    // Accepted is not yet sent: stopping before the request went out would
+    // rightly leave the marker alone.
+    pollfd request{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&request, 1, 5000), 1);
     report.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_NE(ReadReportMarker(dir.path()), 0u);
