@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "gift/display/gift_display.h"
 #include "lobby/views/html_view.h"
@@ -41,7 +42,8 @@ void GiftShowViews::Place(const QRect& scroll, const QRect& track, const QRect& 
 
 void GiftShowViews::Show(CHTMLWnd& host, const std::u16string& html, std::u16string& shown, int pictureHeight,
                          const QString& bodyStyle) {
-    if (html == shown) return;
+    // A host not ready yet keeps every write; the next refresh writes the latest instead.
+    if (html == shown || !host.ready()) return;
     shown = html;
     host.Clear();
     // The templates' pictures are sized for roomier views; the strips fit them to their height.
@@ -54,6 +56,13 @@ void GiftShowViews::Show(CHTMLWnd& host, const std::u16string& html, std::u16str
 }
 
 void GiftShowViews::Refresh() {
+    if ((!trackHost_.ready() || !largeHost_.ready()) && !retryQueued_) {
+        retryQueued_ = true;  // what comes before the documents are ready is written once they are
+        QTimer::singleShot(100, scroll_, [this] {
+            retryQueued_ = false;
+            Refresh();
+        });
+    }
     Show(trackHost_, display_.TrackHtml(), trackShown_, trackView_->height() - 6, QStringLiteral("background:#EEF3FA"));
     const bool big = display_.LargeGiftShown() || display_.HasLargeGifts();
     // A warm banner: the marquee of big gifts, or one gift's large picture in the middle.

@@ -42,6 +42,7 @@ private:
     HtmlView* largeView_;
     QLabel* scroll_;
     std::u16string trackShown_, largeShown_;
+    bool retryQueued_ = false;
 };
 
 }  // namespace zv

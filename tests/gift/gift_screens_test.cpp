@@ -25,8 +25,10 @@ bool Spin(const std::function<bool()>& done, int ms = 15000) {
     return done();
 }
 
-bool Shows(HtmlView& view, const QString& needle) {
+// The hosts write on the room's loop: its clock moves along while the engine works.
+bool Shows(TestLoop& loop, HtmlView& view, const QString& needle) {
     return Spin([&] {
+        loop.Advance(60);
         QString text;
         bool done = false;
         view.page()->runJavaScript(QStringLiteral("document.body.textContent"), QWebEngineScript::ApplicationWorld,
@@ -99,15 +101,15 @@ TEST_F(GiftScreens, RoomWithGifts) {
     Send(Gift(10001, "星河漫步", 20003, "小鱼儿", 14, 1, 1));
     Send(Gift(20002, "清风徐来", 20008, "特邀歌手", 12, 9));
     for (int i = 0; i < 3; ++i) loop.Advance(1000);  // three lines through the gift scroll
-    ASSERT_TRUE(Shows(view.chat().views().publicView(), QStringLiteral("小鱼儿")));
-    ASSERT_TRUE(Shows(view.giftShow().track(), QStringLiteral("游艇")));
-    ASSERT_TRUE(Shows(view.giftShow().track(), QStringLiteral("皇冠")));
+    ASSERT_TRUE(Shows(loop, view.chat().views().publicView(), QStringLiteral("小鱼儿")));
+    ASSERT_TRUE(Shows(loop, view.giftShow().track(), QStringLiteral("游艇")));
+    ASSERT_TRUE(Shows(loop, view.giftShow().track(), QStringLiteral("皇冠")));
     EXPECT_TRUE(view.giftShow().large().isVisible());
     EXPECT_FALSE(view.giftShow().scroll().text().isEmpty());
     Save(frame, "gift_room_large_picture");
     loop.Advance(1000);  // the large picture gives way to the marquee of big gifts
-    ASSERT_TRUE(Shows(view.chat().views().publicView(), QStringLiteral("特邀歌手")));
-    ASSERT_TRUE(Shows(view.giftShow().large(), QStringLiteral("城主大人")));
+    ASSERT_TRUE(Shows(loop, view.chat().views().publicView(), QStringLiteral("特邀歌手")));
+    ASSERT_TRUE(Shows(loop, view.giftShow().large(), QStringLiteral("城主大人")));
     Save(frame, "gift_room");
     Save(view.gifts(), "gift_pane");
 }
