@@ -7,35 +7,25 @@
 #include <memory>
 #include <vector>
 
-#include "chat/text_info_mgr.h"
-#include "config/global_config.h"
-#include "config/tables/client_data.h"
-#include "config/user/user_env.h"
-#include "net/caccclient_socket.h"
-#include "platform/dialogs.h"
 #include "platform/test_loop.h"
 #include "room/room_messages.h"
-#include "room/window/wnd_room.h"
+#include "tests/room_window/room_parts.h"
 
 namespace {
 
 using namespace zv;
 
 struct Room {
-    Room() : socket(loop), handler(loop, socket, join) {
-        SetProgramPaths(config, std::filesystem::path(ZV_SOURCE_DIR) / "deploy/program/zorvik");
-        texts.Load(config.DataDirectory());
-        window = std::make_unique<CWndRoom>(RoomEnv{loop, dialogs, handler, join, data.levels, data.privileges,
-                                                    data.families, data.platforms, texts, userEnv, config});
-        window->Create();
-        window->gifts().Stop();
-        window->gifts().effects().SetStarter([](const EffectCommand&) {});
+    Room() {
+        CWndRoom& w = *parts.room;
+        w.gifts().Stop();
+        w.gifts().effects().SetStarter([](const EffectCommand&) {});
         JoinReplyHead head{};
         head.ownId = 10001;
         head.roomId = 8001;
         head.ownChannel = 1;
         head.coins = 5000;
-        window->OnRoomMessage(RW_JOINED, sizeof head, reinterpret_cast<LParam>(&head));
+        w.OnRoomMessage(RW_JOINED, sizeof head, reinterpret_cast<LParam>(&head));
         std::vector<RoomUserRecord> users(4);
         for (std::uint32_t i = 0; i < 3; ++i) {
             users[i].userId = 10001 + i;
@@ -45,18 +35,13 @@ struct Room {
             std::memcpy(users[i].nickname, "user", 4);
         }
         const UserListCount count{0, 4};
-        window->OnRoomMessage(RW_USER_LIST, reinterpret_cast<WParam>(&count), reinterpret_cast<LParam>(users.data()));
+        w.OnRoomMessage(RW_USER_LIST, reinterpret_cast<WParam>(&count), reinterpret_cast<LParam>(users.data()));
     }
     TestLoop loop;
-    ScriptedDialogs dialogs;
-    GlobalConfig config;
-    ClientData data;
-    CTextInfoMgr texts;
-    UserEnv userEnv;
-    JoinParams join;
-    CACCClientSocket socket;
-    CRoomSvrClientHandler handler;
-    std::unique_ptr<CWndRoom> window;
+    // The deployment's sources hold the catalogue and the texts the lines are made of.
+    testing::RoomParts parts{loop, std::filesystem::path(ZV_SOURCE_DIR) / "deploy/program"};
+    UserEnv& userEnv = parts.userEnv;
+    std::unique_ptr<CWndRoom>& window = parts.room;
 };
 
 }  // namespace
