@@ -126,7 +126,8 @@ std::string_view FieldText(const void* field, std::size_t width) {
 void SetField(void* field, std::size_t width, std::string_view text) {
     if (width == 0) return;
     std::memset(field, 0, width);
-    std::memcpy(field, text.data(), std::min(text.size(), width - 1));
+    // An empty view may carry no pointer at all, which memcpy must not see.
+    if (!text.empty()) std::memcpy(field, text.data(), std::min(text.size(), width - 1));
 }
 
 }  // namespace zv

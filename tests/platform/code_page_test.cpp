@@ -33,6 +33,8 @@ TEST(CodePage, FixedWidthFieldsNeverOverRead) {
     EXPECT_EQ(FieldText(field, sizeof field), "abcd");
     SetField(field, sizeof field, "longer than the field");
     EXPECT_EQ(std::string(field, 4), std::string("lon\0", 4));
+    SetField(field, sizeof field, std::string_view{});  // no pointer at all: the field is only cleared
+    EXPECT_EQ(std::string(field, 4), std::string(4, '\0'));
 }
 
 }  // namespace
