@@ -158,6 +158,8 @@ class Flood:
             due = int((loop.time() - start) * self.rate) - self.sent
             # A server that falls behind skips lines instead of piling them up.
             for _ in range(min(due, max(1, int(self.rate * tick * 4)))):
-                self.crowd.say(self.crowd.rng.choice(sims), "刷屏测试 %d" % self.sent)
+                # Every fourth line carries an emotion, as a busy room's chat does.
+                emotion = EMOTIONS[self.sent // 4 % len(EMOTIONS)] if self.sent % 4 == 0 else ""
+                self.crowd.say(self.crowd.rng.choice(sims), "刷屏测试 %d%s" % (self.sent, emotion))
                 self.sent += 1
             self.sent = max(self.sent, int((loop.time() - start) * self.rate) - int(self.rate))

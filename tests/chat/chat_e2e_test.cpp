@@ -109,5 +109,23 @@ TEST(ChatEndToEnd, TwoClientsChatWhisperAndSendEmotions) {
         << "the simulated users keep talking";
 }
 
+TEST(ChatEndToEnd, ASimulatedUsersFloodIsShownAndTheRoomKeepsOnlyItsLatestLines) {
+    DevServer server("normal", "0.0.1.20", {},
+                     R"("room_sim_interval": 0, "room_load": {"room": 1001, "users": 40, "chat_rate": 400})");
+    ASSERT_NE(server.roomPort(0), 0);
+    TestLoop loop;
+    Deployment d;
+    ChatClient client(loop, d, 10001, "zorvik123");
+    client.Connect(server.roomPort(0));
+    ASSERT_TRUE(loop.RunUntil([&] { return client.Joined(); }));
+    int shown = 0;
+    client.room.lines().onLine = [&](const RoomLine& line) {
+        shown += line.view == kPublicView && line.html.find(u"刷屏测试") != std::u16string::npos;
+    };
+    ASSERT_TRUE(loop.RunUntil([&] { return shown >= 800; }, 15000)) << shown;
+    EXPECT_LE(client.room.lines().Lines().size(), RoomLines::kKept);
+    EXPECT_GE(client.Lines(kPublicView, u"Emotions/"), 50) << "every fourth flood line carries a picture";
+}
+
 }  // namespace
 }  // namespace zv::testing
