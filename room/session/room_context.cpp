@@ -1,5 +1,7 @@
 #include "room/session/room_context.h"
 
+#include <string>
+
 #include "platform/code_page.h"
 #include "chat/chat_html.h"
 
@@ -23,6 +25,13 @@ void RoomContext::AppendPublic(const std::u16string& html) {
 }
 
 EntryLineContext RoomContext::LineContext() const { return {env.levels, env.texts, Folder()}; }
+
+void RoomContext::RenewCaption() {
+    const RoomUser& me = users.Own();
+    state.roomName = ToWide(info.roomName);
+    state.caption = u"(" + Utf8ToWide(std::to_string(me.userId)) + u")" + me.nicknameWide + u" 欢迎来到【(" +
+                    state.roomName + u")" + Utf8ToWide(std::to_string(info.roomId)) + u"】";
+}
 
 void RoomContext::Changed() {
     if (onChanged) onChanged();

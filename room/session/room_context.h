@@ -69,6 +69,8 @@ struct RoomContext {
     void AppendPublic(const std::u16string& html);
     EntryLineContext LineContext() const;
     std::u16string Folder() const;
+    // The room name and the welcome caption from the room information.
+    void RenewCaption();
     void Changed();
 
     RoomEnv env;

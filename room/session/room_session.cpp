@@ -52,9 +52,7 @@ void RoomSession::OnJoined(const std::uint8_t* payload, std::size_t size) {
     room_.info = std::move(info);
     if (room_.state.roomState == kRoomReconnecting) room_.state.roomState = kRoomActive;
     room_.state.joined = true;
-    room_.state.roomName = ToWide(room_.info.roomName);
-    room_.state.caption = u"(" + Number(me.userId) + u")" + me.nicknameWide + u" 欢迎来到【(" +
-                          room_.state.roomName + u")" + Number(room_.info.roomId) + u"】";
+    room_.RenewCaption();
     room_.SystemLine(room_.state.caption);
     StartRoom();
 }

@@ -9,7 +9,10 @@ namespace zv {
 
 CWndRoom::CWndRoom(const RoomEnv& env)
     : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_),
-      video_(env.loop, env.dialogs), mediaBar_(room_), gifts_(room_) {
+      video_(env.loop, env.dialogs), mediaBar_(room_), gifts_(room_), manage_(room_), settings_(room_),
+      roomMgr_(room_, manage_, settings_) {
+    manage_.onRolesChanged = [this] { roomMgr_.OnRolesChanged(); };
+    mediaBar_.hooks().openRoomSettings = [this] { roomMgr_.Open(); };
     WireUserActions();
     WireVideo();
     gifts_.sender().hooks.removeSeal = [this](std::uint32_t id) { chat_.seals().SendSeal(id, 0); };
@@ -44,6 +47,8 @@ void CWndRoom::Reset() {
     bank_.Reset();
     video_.ClearAll();
     gifts_.Reset();
+    settings_.Clear();
+    roomMgr_.Close();
     room_.state.closing = false;
     room_.state.caption.clear();
     room_.state.roomName.clear();
@@ -93,7 +98,22 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
         case RW_ADD_CHANNEL_ROW: userEvents_.AddChannelRow(*reinterpret_cast<const ChannelEntry*>(copy)); break;
         default:
             if (bytes) RouteUserEvent(number, wParam, bytes);
+            RouteManagement(number, wParam, copy);
             break;
+    }
+}
+
+void CWndRoom::RouteManagement(unsigned number, WParam wParam, LParam copy) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(copy);
+    if (number == RW_INFO_SAVED) return settings_.OnInfoSaved();
+    if (number == RW_MANAGERS_SAVED) return settings_.OnManagersSaved();
+    if (!bytes) return;
+    switch (number) {
+        case RW_LIST_CHANGED: manage_.OnListChanged(CopyAt<ListOperationRecord>(bytes, 0)); break;
+        case RW_MUTE: manage_.OnMute(bytes); break;
+        case RW_INFO_CHANGED: settings_.OnInfoChanged(bytes, RoomEventCopySize(copy)); break;
+        case RW_NOTICES: settings_.OnNotices(std::size_t(wParam), bytes, RoomEventCopySize(copy)); break;
+        default: break;
     }
 }
 
@@ -105,10 +125,17 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
             chat_.OnUserEntered(user.userId);
             break;
         }
-        case RW_USER_LIST:
-            userEvents_.OnUserList(*reinterpret_cast<const UserListCount*>(wParam),
-                                   reinterpret_cast<const RoomUserRecord*>(copy));
+        case RW_USER_LIST: {
+            const auto& count = *reinterpret_cast<const UserListCount*>(wParam);
+            const auto* records = reinterpret_cast<const RoomUserRecord*>(copy);
+            userEvents_.OnUserList(count, records);
+            for (std::uint32_t i = 0; i < count.itemCount; ++i)
+                if (CopyAt<std::uint32_t>(copy, i * sizeof(RoomUserRecord)) == 0) {
+                    settings_.StartNoticeTimer();
+                    break;
+                }
             break;
+        }
         case RW_LORDS: userEvents_.OnLords(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8)); break;
         case RW_NICKNAME:
             userEvents_.OnNickname(CopyAt<std::uint32_t>(copy, 4), reinterpret_cast<const char*>(copy + 8), 32);
@@ -146,6 +173,15 @@ void CWndRoom::WireUserActions() {
     list.SetUserAction(ID_USER_INVITE, [this](std::uint32_t id) { session_.Invite(id); });
     list.SetUserAction(ID_USER_INFO, [this](std::uint32_t id) { userEvents_.ShowUserInfo(id); });
     list.SetUserAction(ID_USER_QUERY_IP, [this](std::uint32_t id) { userEvents_.QueryIp(id); });
+    list.SetUserAction(ID_USER_KICK, [this](std::uint32_t id) { manage_.KickUser(id); });
+    list.SetUserAction(ID_USER_MUTE, [this](std::uint32_t id) { manage_.MuteUser(id, 1); });
+    list.SetUserAction(ID_USER_UNMUTE, [this](std::uint32_t id) { manage_.MuteUser(id, 0); });
+    list.SetUserAction(ID_USER_BLACKLIST,
+                       [this](std::uint32_t id) { manage_.AddToBlacklist(id, BlacklistSource::kUserMenu); });
+    list.SetUserAction(ID_USER_ADD_MANAGER, [this](std::uint32_t id) { manage_.AddManager(id); });
+    list.SetUserAction(ID_USER_REMOVE_MANAGER, [this](std::uint32_t id) { manage_.RemoveManager(id); });
+    list.SetUserAction(ID_USER_ADD_TEMP_MANAGER, [this](std::uint32_t id) { manage_.AddTempManager(id); });
+    list.SetUserAction(ID_USER_REMOVE_TEMP_MANAGER, [this](std::uint32_t id) { manage_.RemoveTempManager(id); });
     list.onSwitchChannel = [this](std::uint32_t channel) { session_.SwitchChannel(channel); };
     list.onQuerySignature = [this](std::uint32_t id) { userEvents_.QuerySignature(id); };
     list.onQueryLocation = [this](std::uint32_t id) { userEvents_.QueryLocation(id); };
@@ -169,12 +205,14 @@ LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {
     if (msg == WM_TIMER) session_.OnTimer(unsigned(wParam));
     if (msg == WM_TIMER && wParam == kSealTimer) chat_.OnSealTimer();
     if (msg == WM_TIMER) gifts_.OnTimer(unsigned(wParam));
+    if (msg == WM_TIMER) settings_.OnTimer(unsigned(wParam));
     return 0;
 }
 
 void CWndRoom::OnCommand(unsigned id) {
     switch (id) {
         case IDC_ROOM_FAVOURITE: session_.ToggleFavourite(!room_.state.favourite); break;
+        case IDC_ROOM_SETTINGS: roomMgr_.Open(); break;
         case IDC_ROOM_LEAVE:
         case IDC_ROOM_CLOSE:
             room_.state.closing = true;

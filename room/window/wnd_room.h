@@ -9,6 +9,9 @@
 #include "gift/bank/room_bank.h"
 #include "media/audio/wnd_media_setting.h"
 #include "media/video/user_video_windows.h"
+#include "room/manage/room_manager.h"
+#include "room/manage/room_settings.h"
+#include "room/manage/wnd_room_mgr.h"
 #include "room/room_window_port.h"
 #include "room/session/room_context.h"
 #include "room/session/room_session.h"
@@ -27,6 +30,7 @@ enum RoomWindowCommand : unsigned {
     IDC_ROOM_LEAVE = 32006,
     IDC_ROOM_FAVOURITE = 32007,
     IDC_ROOM_BANK = 32008,  // the personal settings at the bank page
+    IDC_ROOM_SETTINGS = 1127,  // the room management window
 };
 
 class CWndRoom final : public IWindowProc, public IRoomWindow {
@@ -58,6 +62,9 @@ public:
     CUserVideoWindows& video() { return video_; }
     CWndMediaSetting& mediaBar() { return mediaBar_; }
     RoomGifts& gifts() { return gifts_; }
+    RoomManager& manage() { return manage_; }
+    RoomSettings& settings() { return settings_; }
+    CWndRoomMgr& roomMgr() { return roomMgr_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -70,14 +77,17 @@ public:
     void OnInvitation(const InviteRecord& invitation) override { session_.OnInvitation(invitation); }
     void OnInvitationAnswer(const InviteRecord& answer) override { session_.OnInvitationAnswer(answer); }
     void OnChannelRowsRebuilt() override { userEvents_.LayOutAgain(); }
-    void OnChannelNamesChanged() override {}
-    void OnChannelManagers(const ManagerListRecord&, std::span<const std::uint32_t>) override {}
+    void OnChannelNamesChanged() override { roomMgr_.OnChannelNamesChanged(); }
+    void OnChannelManagers(const ManagerListRecord& head, std::span<const std::uint32_t> ids) override {
+        roomMgr_.OnChannelManagers(head.channelId, {ids.begin(), ids.end()});
+    }
 
     LResult OnMessage(unsigned msg, WParam wParam, LParam lParam) override;
 
 private:
     void OnCommand(unsigned id);
     void RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t* copy);
+    void RouteManagement(unsigned number, WParam wParam, LParam copy);
     void WireUserActions();
     void WireVideo();
 
@@ -89,6 +99,9 @@ private:
     CUserVideoWindows video_;
     CWndMediaSetting mediaBar_;  // created with its view
     RoomGifts gifts_;
+    RoomManager manage_;
+    RoomSettings settings_;
+    CWndRoomMgr roomMgr_;
 };
 
 }  // namespace zv
