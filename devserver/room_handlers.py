@@ -8,6 +8,7 @@ import accounts as acc
 import room_bank as bank
 import room_gifts
 from room_gifts import CHEQUE_GIFT
+import room_rights as rr
 import room_wire as rw
 from room_state import (MIC_BITS, MIC_CHARGE, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, MUTE_SECONDS, SEAL_SECONDS,
                         SWITCH_NO_DICE, SWITCH_NO_PUBLIC_MIC, SWITCH_NO_WHISPER, Channel)
@@ -45,7 +46,7 @@ def remove_user(world, room, user, packet):
         world.remove(room, user, tell_target=False)
         return
     target = room.users.get(target_id)
-    if target is not None and room.is_manager(user.user_id) and not room.is_owner(target_id):
+    if target is not None and world.rights.may_over(room, user, rr.KICK, target):
         world.kick(room, user, target)
 
 
@@ -126,7 +127,7 @@ def change_vest_color(world, room, user, packet):
 @in_room
 def upload_room_info(world, room, user, packet):
     info = rw.decode_room_info(packet)
-    if not room.is_owner(user.user_id) or info["room_id"] != room.room_id:
+    if not world.rights.may(room, user, rr.ROOM_INFO) or info["room_id"] != room.room_id:
         return
     room.owner = info["owner"] or room.owner
     room.deputies = info["deputies"]
@@ -139,7 +140,7 @@ def upload_room_info(world, room, user, packet):
 
 @in_room
 def upload_manager_list(world, room, user, packet):
-    if not room.is_owner(user.user_id):
+    if not world.rights.may(room, user, rr.MANAGERS):
         return
     channel_id, count = rw.u32(packet, 17), rw.u16(packet, 88)
     ids = list(struct.unpack_from("<%dI" % count, packet, 90))[:200]
@@ -165,7 +166,7 @@ def request_manager_list(world, room, user, packet):
 @in_room
 def upload_notice(world, room, user, packet):
     slot, length = rw.u16(packet, 16), rw.u16(packet, 18)
-    if not room.is_manager(user.user_id) or slot > 2:
+    if not world.rights.may(room, user, rr.ROOM_INFO) or slot > 2:
         return
     room.notices[slot] = rw.read_text(packet[20:20 + length])
     world.broadcast(room, rw.notices_event(room.room_id, [(slot, room.notices[slot])]))
@@ -173,7 +174,7 @@ def upload_notice(world, room, user, packet):
 
 @in_room
 def upload_room_state(world, room, user, packet):
-    if not room.is_manager(user.user_id):
+    if not world.rights.may(room, user, rr.ROOM_INFO):
         return
     room.switches = rw.u32(packet, 16)
     world.broadcast(room, rw.pack("<II", rw.EV_SWITCHES, room.room_id, room.switches))
@@ -233,21 +234,40 @@ def list_operation(world, room, user, packet):
     if key[0] == 10:
         channel_operation(world, room, user, op)
         return
-    allowed = room.is_owner(user.user_id) if key[1] == 1 else room.is_manager(user.user_id)
     target_id = op["target_id"]
-    if not allowed or target_id == user.user_id or key not in {(1, 1), (2, 1), (1, 2), (2, 2), (1, 3), (2, 3)}:
+    target = room.users.get(target_id)
+    if target_id in (0, user.user_id) or not list_operation_allowed(world, room, user, key, target):
         return
     name = MEMBER_LISTS[key[1]]
     members = [i for i in getattr(room, name) if i != target_id]
     setattr(room, name, members + [target_id] if key[0] == 1 else members)
+    if key[1] == 2 and target is not None:
+        target.flags = target.flags | rr.TEMP_FLAG if key[0] == 1 else target.flags & ~rr.TEMP_FLAG
     world.broadcast(room, rw.list_changed(op))
-    target = room.users.get(target_id)
     if key == (1, 3) and target is not None:
         world.kick(room, user, target)
 
 
+LIST_RIGHTS = {1: rr.MANAGERS, 2: rr.TEMP_MANAGERS, 3: rr.BLACKLIST}
+
+
+def list_operation_allowed(world, room, user, key, target):
+    """The client's own checks, repeated: the right, and the target it may take."""
+    if key not in {(1, 1), (2, 1), (1, 2), (2, 2), (1, 3), (2, 3)}:
+        return False
+    if key == (1, 3) and target is None:
+        return world.rights.may_blacklist_absent(room, user)
+    if not world.rights.may(room, user, LIST_RIGHTS[key[1]]):
+        return False
+    if key == (1, 1):
+        return target is not None and target.level != 0 and rr.room_role(room, target) != rr.ROLE_MANAGER
+    if key == (1, 2):
+        return target is not None and rr.room_role(room, target) == 0
+    return True
+
+
 def channel_operation(world, room, user, op):
-    if not room.is_owner(user.user_id) and user.user_id not in room.managers:
+    if not world.rights.may(room, user, rr.MANAGERS):
         return
     kind = op["list"]
     if kind == 11 and len(room.channels) < MAX_CHANNELS:
@@ -306,7 +326,7 @@ def stamp_seal(world, room, user, packet):
 def set_mute(world, room, user, packet):
     target_id, mute = rw.u32(packet, 20), rw.u16(packet, 24)
     target = room.users.get(target_id)
-    if target is None or not room.is_manager(user.user_id) or mute not in (0, 1):
+    if target is None or mute not in (0, 1) or not world.rights.may_over(room, user, rr.MUTE, target):
         return
     target.muted_until = world.clock() + MUTE_SECONDS if mute else 0
     world.broadcast(room, rw.pack("<IIII", rw.EV_MUTE, room.room_id, user.user_id, target_id, mute))

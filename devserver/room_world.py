@@ -8,6 +8,7 @@ import accounts as acc
 import room_bank as bank
 import room_gifts
 import room_wire as rw
+from room_rights import PrivilegeTable, RoomRights
 from room_state import (MIC_BITS, MIC_OFF, MIC_PUBLIC, MIC_QUEUED, SPECIAL_LEVEL, SWITCH_AUTO_QUEUE,
                         KICK_SECONDS, RoomUser, load_rooms)
 
@@ -37,6 +38,7 @@ class RoomWorld:
             self.gift_prices.prices.setdefault(gift_id, price)
         self.gifts = room_gifts.Gifts(self)
         self.clock = clock
+        self.rights = RoomRights(PrivilegeTable())
         self.faults = None  # set by the server: room_faults.Faults
         self.joins = []     # what each join asked and got, passwords left out (tests read it)
 
