@@ -127,8 +127,11 @@ void RoomManager::RemoveTempManager(std::uint32_t id) {
 }
 
 void RoomManager::ChangeRole(RoomUser* target, std::uint32_t role) {
-    if (target) target->roomRole = role;
-    room_.userList.Relayout();
+    if (target) {
+        target->roomRole = role;
+        // His rows move in or out of the management tab; nobody else's change.
+        room_.userList.ListUser(*target);
+    }
     if (onRolesChanged) onRolesChanged();
 }
 

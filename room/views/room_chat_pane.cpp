@@ -30,6 +30,7 @@ RoomChatPane::RoomChatPane(CWndRoom& room, RoomChatSettings settings, const Skin
     bar_ = new ChatInputView(input_, settings_.env, room.chat().emotions(), settings_.phrases, room.env().loop, skin,
                              ChatInputViewHost{.openBroadcast = [this] { OpenBroadcast(0); },
                                                .showLevelInfo = [this] { ShowLevelInfo(); },
+                                               .fillGameMenu = settings_.fillGameMenu,
                                                .fontChanged = settings_.save},
                              parent);
     views_.speakerView().onSendSpeaker = [this] { OpenBroadcast(1); };

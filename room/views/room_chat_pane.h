@@ -16,6 +16,8 @@
 #include "lobby/wnd_reg_new_user.h"
 #include "room/window/wnd_room.h"
 
+class QMenu;
+
 namespace zv {
 
 class BroadcastEditView;
@@ -30,6 +32,7 @@ struct RoomChatSettings {
     const QuickPhrases& phrases;
     TempCache* colourBarCache = nullptr;
     std::function<void()> save;  // the user's settings changed
+    std::function<void(QMenu&)> fillGameMenu;  // the bar's game menu
 };
 
 class RoomChatPane {

@@ -13,6 +13,7 @@
 #include "tests/net/client_socket_fixture.h"
 #include "tests/room/room_wire.h"
 #include "tests/room_window/room_fixture.h"
+#include "tests/support/line_text.h"
 
 namespace zv::testing {
 
@@ -51,13 +52,7 @@ struct ManageFixture : RoomFixture {
     std::u16string LastLine() {
         const auto& lines = room->lines().Lines();
         if (lines.empty()) return {};
-        std::u16string text;
-        bool inTag = false;
-        for (char16_t c : lines.back().html) {
-            if (c == u'<') inTag = true;
-            else if (c == u'>') inTag = false;
-            else if (!inTag) text += c;
-        }
+        std::u16string text = LineText(lines.back().html);
         for (std::size_t at; (at = text.find(u"&nbsp;")) != std::u16string::npos;) text.replace(at, 6, u" ");
         const auto first = text.find_first_not_of(u' '), last = text.find_last_not_of(u' ');
         return first == std::u16string::npos ? std::u16string() : text.substr(first, last - first + 1);

@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "tests/app/app_fixture.h"
 #include "tests/room/room_wire.h"
+#include "tests/support/line_text.h"
 
 namespace zv::testing {
 
@@ -37,15 +38,7 @@ struct RoomSessionFixture : AppFixture {
     // The public view's lines as text, markup removed.
     std::u16string LastLine() {
         const auto& lines = room().lines().Lines();
-        if (lines.empty()) return {};
-        std::u16string text;
-        bool inTag = false;
-        for (char16_t c : lines.back().html) {
-            if (c == u'<') inTag = true;
-            else if (c == u'>') inTag = false;
-            else if (!inTag) text += c;
-        }
-        return text;
+        return lines.empty() ? std::u16string() : LineText(lines.back().html);
     }
     ~RoomSessionFixture() override { ClosePeer(); }
 
