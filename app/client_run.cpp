@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/first_run_report.h"
@@ -20,6 +23,8 @@
 #include "app/wnd_login.h"
 #include "config/views/wnd_personal_setting_view.h"
 #include "gift/bank/views/bank_views.h"
+#include "lobby/games/views/game_list_view.h"
+#include "lobby/games/views/game_window_view.h"
 #include "lobby/views/head_uploader_view.h"
 #include "lobby/views/lobby_view.h"
 #include "lobby/views/reg_new_user_view.h"
@@ -27,6 +32,8 @@
 #include "platform/code_page.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_loop.h"
+#include "room/manage/views/room_mgr_view.h"
+#include "room/views/gift_and_game_panes.h"
 #include "room/views/room_password_dialog.h"
 #include "room/views/room_view.h"
 
@@ -91,9 +98,26 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     MainFrameView frame(app, skin, login);
     loginView = &login;
     frameView = &frame;
+    CGameCenter& games = app.mainFrm->games();
+    const auto fillGameMenu = [&games](QMenu& menu) {
+        for (const GameMenuItem& item : games.Menu())
+            QObject::connect(menu.addAction(QString::fromStdU16String(item.text)), &QAction::triggered, &menu,
+                             [&games, command = item.command] { games.OnMenuCommand(command); });
+    };
     RoomView roomView(app.mainFrm->room(),
-                      {app.userEnv, app.chatClocks, app.quickPhrases, &app.tempCache, [&app] { app.SaveUserEnv(); }},
+                      {app.userEnv, app.chatClocks, app.quickPhrases, &app.tempCache, [&app] { app.SaveUserEnv(); },
+                       fillGameMenu},
                       skin, &frame);
+    const auto gamePanel = games.MakePanel();
+    roomView.giftAndGame().AddPane(QStringLiteral("游 戏"),
+                                   new GameListView(*gamePanel, skin, app.config.programDirectory));
+    std::vector<std::unique_ptr<GameWindowView>> gameViews;
+    games.windows().onNewWindow = [&](CWndGame& game) {
+        GameWindowView* view = gameViews.emplace_back(std::make_unique<GameWindowView>(game, skin)).get();
+        game.onChanged = [view] { view->Refresh(); };
+    };
+    RoomMgrView roomMgrView(app.mainFrm->room().roomMgr(), &frame);
+    app.mainFrm->room().roomMgr().onChanged = [&roomMgrView] { roomMgrView.Refresh(); };
     const auto askRoomPassword = [&]() -> std::optional<std::u16string> {
         RoomPasswordDialog dialog(loop, skin, &frame);
         return dialog.Ask();

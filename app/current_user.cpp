@@ -1,5 +1,7 @@
 #include "app/current_user.h"
 
+#include <cstring>
+
 #include "app/login_protocol.h"
 #include "platform/code_page.h"
 
@@ -21,6 +23,10 @@ void FillCurrentUser(CurrentUser& user, const LoginResult& result) {
     user.nickname = std::string(FieldText(result.nickname, sizeof result.nickname - 1));
     user.signature = std::string(FieldText(result.signature, sizeof result.signature - 1));
     user.nicknameWide = ToWide(user.nickname).substr(0, 32);
+}
+
+std::string LoginPasswordText(const CurrentUser& user) {
+    return std::string(user.loginPassword.data(), strnlen(user.loginPassword.data(), user.loginPassword.size()));
 }
 
 }  // namespace zv

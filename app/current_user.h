@@ -28,6 +28,9 @@ struct CurrentUser {
     bool IsGuest() const { return level == 0; }
 };
 
+// The login password as sent (empty for a guest).
+std::string LoginPasswordText(const CurrentUser& user);
+
 // Resets `user` and fills it from the reply.
 void FillCurrentUser(CurrentUser& user, const LoginResult& result);
 

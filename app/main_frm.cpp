@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/app_context.h"
@@ -30,7 +31,11 @@ CMainFrm::CMainFrm(AppContext& app)
       lobby_({app.loop, app.dialogs, app.config, app.data.levels, &app.headImages}),
       switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures, [&app] { app.SaveUserEnv(); }),
       personalHost_(app, room_),
-      personalSetting_(app.loop, app.dialogs, personalHost_, app.userEnv, app.config.programDirectory) {
+      personalSetting_(app.loop, app.dialogs, personalHost_, app.userEnv, app.config.programDirectory),
+      games_(app.dialogs, app.config, app.data.games, app.data.gameGroups, [&app] {
+          const CurrentUser& u = app.currentUser;
+          return GameLaunchContext{u.userId, u.nicknameWide, LoginPasswordText(u), app.config.programDirectory, {}, {}};
+      }) {
     roomRelay_.SetRoomWindow(&room_);
     roomRelay_.onJoined = [this](const JoinReplyHead&) { roomEntry_.OnJoined(); };
     app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
@@ -58,6 +63,11 @@ CMainFrm::CMainFrm(AppContext& app)
         Changed();
     };
     room_.bank().onLoginPasswordChanged = [this](const std::string& password) { OnLoginPasswordChanged(password); };
+    // The chat bar refuses chat for five minutes from the kept mute time.
+    room_.manage().onOwnMute = [this](bool muted) {
+        app_.userEnv.time = muted ? std::int32_t(std::time(nullptr)) : 0;
+        app_.SaveUserEnv();
+    };
     lobby_.roomTextLine = [this](int slot, const std::u16string& text) { room_.context().SlotLine(slot, text); };
     MediaBarHooks& bar = room_.mediaBar().hooks();
     bar.profile = &personalHost_;
@@ -98,9 +108,7 @@ void CMainFrm::Destroy() {
 
 void CMainFrm::ShowAfterLogin() {
     const CurrentUser& user = app_.currentUser;
-    lobby_.SetUser({user.userId, user.nicknameWide,
-                    std::string(user.loginPassword.data(), strnlen(user.loginPassword.data(), user.loginPassword.size())),
-                    user.level, user.gender});
+    lobby_.SetUser({user.userId, user.nicknameWide, LoginPasswordText(user), user.level, user.gender});
     app_.loop.Send(lobby_.Window(), UM_LOBBY_REFRESH);
     ++state_.lobbyLogins;
     state_.displayMode = 1;

@@ -9,6 +9,7 @@
 
 #include "app/auto_join_download.h"
 #include "app/personal_setting_host.h"
+#include "lobby/games/game_center.h"
 #include "lobby/wnd_lobby.h"
 #include "lobby/wnd_switch_net.h"
 #include "platform/window_runtime.h"
@@ -114,6 +115,7 @@ public:
     CWndLobby& lobby() { return lobby_; }
     CWndSwitchNet& switchNet() { return switchNet_; }
     CWndPersonalSetting& personalSetting() { return personalSetting_; }
+    CGameCenter& games() { return games_; }
 
 private:
     void OnCommand(unsigned id);
@@ -147,6 +149,7 @@ private:
     CWndSwitchNet switchNet_;
     PersonalSettingHost personalHost_;
     CWndPersonalSetting personalSetting_;
+    CGameCenter games_;
 };
 
 }  // namespace zv
