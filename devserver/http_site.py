@@ -39,6 +39,7 @@ class HttpSite:
         self.reports = []
         self.autojoins = []
         self.pages = None     # LobbyPages: room list, user page, registration, head pictures
+        self.games = None     # SiteGames: the web games of the games panel
         self.pictures = None  # PictureServer, whose requests /state reports
         self._server = None
 
@@ -91,7 +92,9 @@ class HttpSite:
             return flash_effects.route(path[len("/flash/"):])
         if path.startswith("/update/"):
             return self.update_file(path[len("/update/"):])
-        answer = self.pages.route(path, target.query) if self.pages else None
+        answer = self.games.route(path, target.query) if self.games else None
+        if not answer and self.pages:
+            answer = self.pages.route(path, target.query)
         if answer:
             return answer
         if path.endswith(".html"):

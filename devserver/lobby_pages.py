@@ -2,13 +2,12 @@
 category with "tryroom://" and "tryhide://" links to the room servers), the
 user's page, the registration page that ends in the client's "app:" hand-over,
 and the head pictures the pages show."""
-import base64
-import binascii
 import html
 import re
 from urllib.parse import parse_qs
 
 import accounts as acc
+from site_games import decode_credentials
 
 STYLE = """
 *{box-sizing:border-box}
@@ -109,18 +108,11 @@ class LobbyPages:
 
     def viewer(self, query):
         """The account the room-list query names, when its password matches."""
-        try:
-            text = base64.b64decode(query, validate=True).decode("gbk")
-        except (binascii.Error, ValueError):
+        credentials = decode_credentials(query)
+        if credentials is None:
             return None
-        fields = dict(part.partition("=")[::2] for part in text.split("&"))
-        try:
-            account = self.accounts.get(int(fields.get("userid", "")))
-        except ValueError:
-            return None
-        if account is None or account.password != fields.get("userpassword"):
-            return None
-        return account
+        account = self.accounts.get(credentials[0])
+        return account if account is not None and account.password == credentials[1] else None
 
     def room_link(self, scheme, room):
         servers = ";".join(self.room_servers[:2])

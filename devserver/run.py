@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accounts as acc  # noqa: E402
 from http_site import HttpSite  # noqa: E402
 from lobby_pages import LobbyPages  # noqa: E402
+from site_games import SiteGames  # noqa: E402
 from login_server import LoginServer, LoginSettings  # noqa: E402
 import media_relay  # noqa: E402
 from media_simulator import Simulator  # noqa: E402
@@ -86,6 +87,7 @@ async def main(config_dir):
     # The room list's links name the room servers where they really listen.
     room_servers = ["127.0.0.1:%d" % port for port in rooms.ports]
     site = HttpSite(config_dir, logins, settings.get("update_site"))
+    site.games = SiteGames(accounts)
     site.pages = LobbyPages(listed, UserCounts(listed["rooms"], rooms.user_counts), accounts, pictures.store,
                             room_servers)
     site.pictures = pictures
