@@ -41,8 +41,8 @@ struct Client {
     }
 
     // A click on the room's link as the site's room list writes it: both network lines.
-    bool ClickRoom(const DevServer& server) {
-        const std::u16string link = u"tryroom://" + Utf8ToWide(std::to_string(kRoom)) + u";127.0.0.1:" +
+    bool ClickRoom(const DevServer& server, std::uint32_t roomId = kRoom) {
+        const std::u16string link = u"tryroom://" + Utf8ToWide(std::to_string(roomId)) + u";127.0.0.1:" +
                                     Utf8ToWide(std::to_string(server.roomPort(0))) + u";127.0.0.1:" +
                                     Utf8ToWide(std::to_string(server.roomPort(1))) + u";1";
         return frame().lobby().OnBeforeNavigate(link, u"");
