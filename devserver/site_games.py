@@ -24,7 +24,7 @@ body{margin:0;font-family:"WenQuanYi Micro Hei","Microsoft YaHei",sans-serif;col
  cursor:pointer}
 .warn{color:#ffb3b3}
 .board{display:grid;gap:6px;margin:16px auto;justify-content:center}
-.tile{width:52px;height:52px;border-radius:9px;background:#fff;font-size:26px;line-height:52px;cursor:pointer;
+.tile{width:52px;height:52px;border-radius:9px;background:#fff;font-size:26px;font-weight:bold;line-height:52px;cursor:pointer;
  box-shadow:0 2px 0 rgba(0,0,0,.25)}
 .tile.on{background:#ffe9a8}.tile.gone{visibility:hidden}
 canvas{background:#e8c27a;border-radius:8px;box-shadow:0 2px 8px rgba(0,0,0,.35)}
@@ -34,9 +34,10 @@ CREDENTIAL_GAMES = {"landlord": "欢乐斗地主", "chess": "中国象棋", "mah
 OPEN_GAMES = {"link": "连连看", "gomoku": "五子棋"}
 
 LINK_SCRIPT = """
-const faces=['🍎','🍊','🍇','🍓','🍒','🍋','🥝','🍑'];let cells=faces.concat(faces).concat(faces).concat(faces);
+const faces=['春','夏','秋','冬','梅','兰','竹','菊'];
+const colours={'春':'#2f9e44','夏':'#e8590c','秋':'#c2410c','冬':'#1c7ed6','梅':'#d6336c','兰':'#7048e8','竹':'#2b8a3e','菊':'#e67700'};let cells=faces.concat(faces).concat(faces).concat(faces);
 cells.sort(()=>Math.random()-.5);const b=document.getElementById('board');let pick=null,left=cells.length;
-cells.forEach((f,i)=>{const d=document.createElement('div');d.className='tile';d.textContent=f;b.appendChild(d);
+cells.forEach((f,i)=>{const d=document.createElement('div');d.className='tile';d.textContent=f;d.style.color=colours[f];b.appendChild(d);
 d.onclick=()=>{if(d===pick)return;if(pick&&pick.textContent===f){pick.className='tile gone';d.className='tile gone';
 pick=null;left-=2;document.getElementById('left').textContent=left;}else{if(pick)pick.className='tile';pick=d;
 d.className='tile on';}};});

@@ -71,11 +71,11 @@ void GameListView::paintEvent(QPaintEvent*) {
                          CWndGameList::kCellHeight);
         DrawCell(p, cell, *games[i], i == logic_.Hovered() || i == logic_.Pressed());
         QFont f = font();
-        f.setPixelSize(11);
+        f.setPixelSize(10);
         f.setBold(false);
         p.setFont(f);
         p.setPen(QColor(0x4A, 0x57, 0x6B));
-        p.drawText(QRect(cell.left() - 2, cell.bottom() + 1, CWndGameList::kSpacingX, 12), Qt::AlignCenter,
+        p.drawText(QRect(cell.left() - 2, cell.bottom() + 1, CWndGameList::kSpacingX, 11), Qt::AlignCenter,
                    p.fontMetrics().elidedText(Q(games[i]->gameName), Qt::ElideRight, CWndGameList::kSpacingX));
     }
 }
