@@ -133,8 +133,9 @@ TEST_F(ManageEndToEnd, KickedAndBlacklistedUsersAreKeptOut) {
     ASSERT_TRUE(loop.RunUntil([&] {
         return other.dialogs.shown.size() > otherBoxes && member.dialogs.shown.size() > memberBoxes;
     }));
-    EXPECT_NE(other.dialogs.shown.back().text.find(u"ONKICK"), std::u16string::npos) << WideToUtf8(other.dialogs.shown.back().text);
-    EXPECT_NE(member.dialogs.shown.back().text.find(u"INBLACK"), std::u16string::npos) << WideToUtf8(member.dialogs.shown.back().text);
+    EXPECT_EQ(other.dialogs.shown.back().text, u"加入房间失败，请与管理员联系.");
+    EXPECT_EQ(member.dialogs.shown.back().text,
+              u"因为某些原因, 您在该房间的黑名单内,不能进入.请联系该房间房主或网站客服人员。");
     EXPECT_FALSE(other.room().State().joined && other.room().InRoom());
 }
 
