@@ -33,7 +33,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/qt_loop.h"
 #include "room/manage/views/room_mgr_view.h"
-#include "room/views/gift_and_game_panes.h"
+#include "gift/views/gift_and_game_panes.h"
 #include "room/views/room_password_dialog.h"
 #include "room/views/room_view.h"
 
@@ -109,8 +109,7 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
                        fillGameMenu},
                       skin, &frame);
     const auto gamePanel = games.MakePanel();
-    roomView.giftAndGame().AddPane(QStringLiteral("游 戏"),
-                                   new GameListView(*gamePanel, skin, app.config.programDirectory));
+    roomView.gifts().AddPane(new GameListView(*gamePanel, skin, app.config.programDirectory), QStringLiteral("游 戏"));
     std::vector<std::unique_ptr<GameWindowView>> gameViews;
     games.windows().onNewWindow = [&](CWndGame& game) {
         GameWindowView* view = gameViews.emplace_back(std::make_unique<GameWindowView>(game, skin)).get();

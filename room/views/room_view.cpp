@@ -7,7 +7,6 @@
 #include "config/skin/skin_draw.h"
 #include "media/audio/views/media_setting_view.h"
 #include "platform/code_page.h"
-#include "room/views/gift_and_game_panes.h"
 #include "room/views/room_video_pane.h"
 #include "gift/views/gift_and_game_panes.h"
 #include "gift/views/gift_show_views.h"
@@ -37,7 +36,6 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     room.gifts().display().minimized = [this] { return window()->isMinimized(); };  // no effects then
     video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);
     mediaBar_ = new MediaSettingView(room.mediaBar(), room.env().loop, skin, this);
-    giftAndGame_ = new CGiftAndGamePanes(this);
     room_.onChanged() = [this] { Refresh(); };
     if (parent) parent->installEventFilter(this);  // the room fills the frame through its resizes
     hide();
@@ -82,7 +80,6 @@ void RoomView::PlaceChildren() {
     userList_->setGeometry(Pane(kRoomUserListKey));
     video_->Place(Pane(kRoomVideoKey));
     mediaBar_->setGeometry(Pane(kRoomMediaBarKey));
-    giftAndGame_->setGeometry(Pane(kRoomGiftKey));
     chat_->Place(Pane(kRoomPublicChatKey).adjusted(1, kPaneHeader, -1, -1),
                  Pane(kRoomPrivateChatKey).adjusted(1, kPaneHeader, -1, -1), Pane(kRoomInputKey));
     gifts_->setGeometry(Pane(kRoomGiftKey));

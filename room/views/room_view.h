@@ -13,7 +13,6 @@
 
 namespace zv {
 
-class CGiftAndGamePanes;
 class MediaSettingView;
 class RoomVideoPane;
 class UserListView;
@@ -48,8 +47,6 @@ public:
     GiftWindows& giftWindows() { return *giftWindows_; }
     RoomVideoPane& video() { return *video_; }
     MediaSettingView& mediaBar() { return *mediaBar_; }
-    // The gift-and-game pane: the gift list and the games panel add their pages.
-    CGiftAndGamePanes& giftAndGame() { return *giftAndGame_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -73,7 +70,6 @@ private:
     SkinHost host_;
     UserListView* userList_ = nullptr;
     MediaSettingView* mediaBar_ = nullptr;
-    CGiftAndGamePanes* giftAndGame_ = nullptr;
     std::unique_ptr<RoomChatPane> chat_;
     CGiftAndGamePanes* gifts_ = nullptr;
     std::unique_ptr<GiftShowViews> giftShow_;

@@ -16,7 +16,6 @@
 #include "lobby/games/views/game_window_view.h"
 #include "lobby/views/web_engine_setup.h"
 #include "platform/code_page.h"
-#include "room/views/gift_and_game_panes.h"
 #include "tests/app/devserver_process.h"
 #include "tests/support/screenshot.h"
 
@@ -82,21 +81,17 @@ struct Games : ::testing::Test {
     }
 };
 
-TEST_F(Games, PanelInTheGiftAndGamePane) {
+TEST_F(Games, PanelWithItsTabsAndIcons) {
     ASSERT_GE(data.games.Size(), 6u);
     auto panel = center->MakePanel();
-    CGiftAndGamePanes panes(nullptr);
-    panes.resize(300, 250);
-    auto* gifts = new QWidget;
-    panes.AddPane(QStringLiteral("礼 物"), gifts);
-    panes.AddPane(QStringLiteral("游 戏"), new GameListView(*panel, skin, ProgramDir()));
-    panes.ShowPane(1);
-    panes.show();
+    GameListView view(*panel, skin, ProgramDir());
+    view.resize(300, 220);
+    view.show();
     panel->OnMouseMove(60, 10, 288, 0);
-    SaveScreenshot(panes, QStringLiteral("games_panel"));
+    SaveScreenshot(view, QStringLiteral("games_panel"));
     panel->PressTab(kFirstGameTabId + 1);
-    panes.update();
-    SaveScreenshot(panes, QStringLiteral("games_panel_casual"));
+    view.update();
+    SaveScreenshot(view, QStringLiteral("games_panel_casual"));
 }
 
 TEST_F(Games, WebGamesLocalGameAndFailures) {
