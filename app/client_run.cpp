@@ -26,6 +26,8 @@
 #include "lobby/games/views/game_list_view.h"
 #include "lobby/games/views/game_window_view.h"
 #include "lobby/views/head_uploader_view.h"
+#include "media/video/views/video_setting_view.h"
+#include "outside/avmodule/cam_helpers.h"
 #include "lobby/views/lobby_view.h"
 #include "lobby/views/reg_new_user_view.h"
 #include "lobby/views/switch_net_view.h"
@@ -134,8 +136,10 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
     new SwitchNetView(mainFrm.switchNet(), loop, skin, &frame);
     new RegNewUserView(app.registration, loop, skin, &login);
     new HeadUploaderView(app.headUploader, loop, skin, &frame);
-    InstallBankViews(mainFrm.room().bank(), *new CWndPersonalSettingView(loop, mainFrm.personalSetting(), skin, &frame),
-                     loop, skin, &frame);
+    auto* settingsView = new CWndPersonalSettingView(loop, mainFrm.personalSetting(), skin, &frame);
+    InstallBankViews(mainFrm.room().bank(), *settingsView, loop, skin, &frame);
+    mainFrm.personalHost().videoPage.SetCameraFactory(av::CreateCameraHelper);
+    settingsView->SetExternalPage(kPageVideo, new VideoSettingView(mainFrm.personalHost().videoPage, loop));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         app.mainFrm->SetWorkArea({area.x(), area.y(), area.width(), area.height()});

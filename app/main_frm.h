@@ -116,6 +116,7 @@ public:
     CWndSwitchNet& switchNet() { return switchNet_; }
     CWndPersonalSetting& personalSetting() { return personalSetting_; }
     CGameCenter& games() { return games_; }
+    PersonalSettingHost& personalHost() { return personalHost_; }
 
 private:
     void OnCommand(unsigned id);

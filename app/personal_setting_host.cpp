@@ -12,6 +12,17 @@
 
 namespace zv {
 
+PersonalSettingHost::PersonalSettingHost(AppContext& app, CWndRoom& room)
+    : videoPage(app.loop, app.userEnv, nullptr,
+                {.useAsHead = [&app](const QImage& picture) { app.headUploader.Open(picture); },
+                 .cameraChanged =
+                     [&room] {
+                         // Outside a room the choice waits for the next room's start.
+                         media::IMediaSwitches* switches = room.video().Switches();
+                         if (room.InRoom() && switches) switches->CameraChanged();
+                     }}),
+      app_(app), room_(room) {}
+
 OwnProfile PersonalSettingHost::Profile() const {
     const CurrentUser& user = app_.currentUser;
     const auto& password = user.loginPassword;

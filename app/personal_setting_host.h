@@ -3,6 +3,7 @@
 // the remembered login, the joined room's connection and chat, autostart and
 // the head-picture upload window.
 #include "config/user/wnd_personal_setting.h"
+#include "media/video/wnd_video_setting.h"
 
 namespace zv {
 
@@ -11,7 +12,7 @@ class CWndRoom;
 
 class PersonalSettingHost final : public IPersonalSettingHost {
 public:
-    PersonalSettingHost(AppContext& app, CWndRoom& room) : app_(app), room_(room) {}
+    PersonalSettingHost(AppContext& app, CWndRoom& room);
 
     OwnProfile Profile() const override;
     bool IsGuestLogin() const override;
@@ -25,6 +26,11 @@ public:
     bool SetStartWithSystem(bool on) override;
     // An unreadable file opens nothing.
     void OpenHeadUpload(const std::filesystem::path& picture) override;
+    void FillVideoPage() override { videoPage.Fill(); }
+    void ApplyVideoPage() override { videoPage.Apply(); }
+
+    // The camera page (its view is placed by the program).
+    CWndVideoSetting videoPage;
     // The bank pages belong to the room's bank.
     bool ValidateBankPages() override;
     void ApplyBankPages() override;

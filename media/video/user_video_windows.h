@@ -52,6 +52,7 @@ public:
 
     VideoRoomHooks hooks;
     void SetSwitches(media::IMediaSwitches* switches) { switches_ = switches; }
+    media::IMediaSwitches* Switches() const { return switches_; }
     // Where pop-ups render (set by the views; without it pop-ups show no picture).
     void SetPlayers(PlayerFactory players) { players_ = std::move(players); }
     // The views attach to private windows and pop-ups as they are made.

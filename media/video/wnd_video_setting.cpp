@@ -22,17 +22,18 @@ CWndVideoSetting::~CWndVideoSetting() {
     loop_.DestroyWindow(window_);
 }
 
-av::ICameraHelper& CWndVideoSetting::Camera() {
-    if (!camera_) {
+av::ICameraHelper* CWndVideoSetting::Camera() {
+    if (!camera_ && factory_) {
         camera_ = factory_();
-        camera_->SetConfig(2, 7, 15);
+        if (camera_) camera_->SetConfig(2, 7, 15);
     }
-    return *camera_;
+    return camera_.get();
 }
 
 void CWndVideoSetting::Fill() {
     StopCapture();
-    cameras_ = Camera().getDeviceList(1);
+    av::ICameraHelper* camera = Camera();
+    cameras_ = camera ? camera->getDeviceList(1) : std::vector<std::string>();
     selected = cameras_.empty() ? -1 : env_.drvindex >= 0 && std::size_t(env_.drvindex) < cameras_.size() ? env_.drvindex : 0;
     if (view_) view_->Refresh();
 }
@@ -40,8 +41,9 @@ void CWndVideoSetting::Fill() {
 void CWndVideoSetting::Preview() {
     StopCapture();
     if (selected < 0 || std::size_t(selected) >= cameras_.size()) return;
-    if (!Camera().Connect(selected, cameras_[std::size_t(selected)], this)) return;  // the preview stays as it is
-    Camera().StartCapture();
+    av::ICameraHelper* camera = Camera();
+    if (!camera || !camera->Connect(selected, cameras_[std::size_t(selected)], this)) return;  // the preview stays as it is
+    camera->StartCapture();
     capturing_ = true;
 }
 

@@ -47,10 +47,13 @@ public:
     static constexpr int kPreviewWidth = av::kPreviewWidth, kPreviewHeight = av::kPreviewHeight;
     static constexpr int kPreviewX = 16, kPreviewY = 75;
 
+    // Without `cameras` (or while it makes none) the page lists no camera.
     CWndVideoSetting(MessageLoop& loop, UserEnv& env, CameraFactory cameras, VideoSettingHooks hooks);
     ~CWndVideoSetting();
 
     void SetView(IVideoSettingView* view) { view_ = view; }
+    void SetCameraFactory(CameraFactory cameras) { factory_ = std::move(cameras); }
+    VideoSettingHooks& hooks() { return hooks_; }
     WindowId Window() const { return window_; }
 
     // "刷新" and opening the page: the camera list anew, drvindex selected.
@@ -76,7 +79,8 @@ public:
     LResult OnMessage(unsigned msg, WParam wParam, LParam lParam) override;
 
 private:
-    av::ICameraHelper& Camera();
+    // The camera object, made on first use; nullptr when none can be made.
+    av::ICameraHelper* Camera();
     void StopCapture();
     void UseAsHead();
 

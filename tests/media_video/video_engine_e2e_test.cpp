@@ -5,17 +5,23 @@
 // a screenshot of them is saved under <build>/screenshots/.
 // The engine's GLib headers first: Qt's "signals" keyword would break them.
 #include "outside/avmodule/av_module_mgr.h"
+#include "outside/avmodule/cam_helpers.h"
 #include "outside/avmodule/frame_counter.h"
 #include "outside/avmodule/test_media.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPainter>
 
 #include "media/video/user_video_windows.h"
 #include "media/video/views/user_video_view.h"
+#include "media/video/views/video_setting_view.h"
 #include "media/video/views/wnd_gdi_video.h"
+#include "config/skin/vir_button.h"
+#include "config/views/wnd_personal_setting_view.h"
+#include "tests/media_video/quiet_settings_host.h"
 #include "config/skin/skin_resources.h"
 #include "platform/qt_loop.h"
 #include "tests/support/media_relay_process.h"
@@ -170,6 +176,50 @@ TEST(VideoEngineE2E, TestCamerasShownInPublicAndPrivateWindows) {
         }
     }
     windows.ClearAll();
+}
+
+TEST(VideoEngineE2E, CameraPageListsAndPreviewsTheTestCameras) {
+    App();
+    SkinResources skin;
+    LoadSkinFiles(skin, std::getenv("ZV_PROGRAM_DIR"), "Skin");
+    QtLoop loop;
+    ScriptedDialogs dialogs;
+    QuietHost host;
+    UserEnv env;
+    env.drvindex = 9;  // beyond the list: the first camera
+    std::vector<QImage> heads;
+    CWndVideoSetting camera(loop, env, CreateCameraHelper, {.useAsHead = [&](const QImage& p) { heads.push_back(p); }});
+    CWndPersonalSetting settings(loop, dialogs, host, env, std::getenv("ZV_PROGRAM_DIR"));
+    CWndPersonalSettingView settingsView(loop, settings, skin);
+    auto* page = new VideoSettingView(camera, loop);
+    settingsView.SetExternalPage(kPageVideo, page);
+    settings.Open(0, kPageVideo);
+    camera.Fill();
+    ASSERT_GE(camera.Cameras().size(), 2u);
+    EXPECT_EQ(camera.Cameras()[0], kTestCameraNames[0]);
+    EXPECT_EQ(camera.selected, 0);
+    page->findChild<QComboBox*>()->setCurrentIndex(1);  // as the user picks it
+    EXPECT_EQ(camera.selected, 1);
+    loop.Send(camera.Window(), UM_VIRBTN_CLICK, kIdCameraPreview, 0);
+    ASSERT_TRUE(camera.Capturing());
+    // The test pattern's counter moves on in the preview.
+    const auto counter = [&]() -> std::optional<std::uint16_t> {
+        const auto picture = camera.PreviewPicture();
+        return ReadFrameCounter(picture.data(), CWndVideoSetting::kPreviewWidth, CWndVideoSetting::kPreviewHeight);
+    };
+    std::optional<std::uint16_t> first;
+    ASSERT_TRUE(Spin([&] { return (first = counter()).has_value(); }, 15000));
+    EXPECT_TRUE(Spin([&] {
+        const auto now = counter();
+        return now && std::uint16_t(*now - *first) >= 3;
+    }, 10000));
+    loop.Send(camera.Window(), UM_VIRBTN_CLICK, kIdCameraAsHead, 0);
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].size(), QSize(176, 144));
+    Spin([] { return false; }, 200);
+    SaveScreenshot(settingsView, "video_camera_page_test_camera");
+    loop.Send(settings.Window(), UM_VIRBTN_CLICK, kIdSettingCancel, 0);
+    EXPECT_FALSE(camera.Capturing());
 }
 
 }  // namespace

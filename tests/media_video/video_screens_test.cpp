@@ -16,6 +16,7 @@
 #include "media/video/views/wnd_gdi_video.h"
 #include "room/views/room_video_pane.h"
 #include "room/views/room_view.h"
+#include "tests/media_video/quiet_settings_host.h"
 #include "tests/media_video/synthetic_frames.h"
 #include "tests/room_window/room_fixture.h"
 #include "tests/support/screenshot.h"
@@ -173,19 +174,6 @@ struct StageCamera final : av::ICameraHelper {
     int& uninits;
 };
 
-struct QuietHost final : IPersonalSettingHost {
-    OwnProfile Profile() const override { return {.userId = 10001, .level = 64, .nickname = "xinghe"}; }
-    bool IsGuestLogin() const override { return false; }
-    std::uint32_t RememberMode() const override { return 1; }
-    void SetRememberMode(std::uint32_t) override {}
-    std::optional<std::uint32_t> RoomNumber() const override { return 8001; }
-    void SendUpdateUserInfo(const UserInfoUpdate&) override {}
-    void SendChangePassword(const PasswordChange&) override {}
-    void AppendPrivateLine(const std::u16string&) override {}
-    void AppendSlotLine(int, const std::u16string&) override {}
-    bool SetStartWithSystem(bool) override { return true; }
-    void OpenHeadUpload(const std::filesystem::path&) override {}
-};
 
 TEST_F(VideoScreens, CameraPageWithPreview) {
     QuietHost host;
