@@ -29,7 +29,11 @@ CMainFrm::CMainFrm(AppContext& app)
                     app.data.families, app.data.platforms, app.textInfo, app.userEnv, app.config}),
       roomEntry_(room_, app.roomSocket, roomRelay_),
       lobby_({app.loop, app.dialogs, app.config, app.data.levels, &app.headImages}),
-      switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures, [&app] { app.SaveUserEnv(); }),
+      switchNet_(app.userEnv.netmode, app.config.pictureServers, &app.pictures,
+                 [this] {
+                     app_.SaveUserEnv();
+                     room_.media().NetworkLineChanged();
+                 }),
       personalHost_(app, room_),
       personalSetting_(app.loop, app.dialogs, personalHost_, app.userEnv, app.config.programDirectory),
       games_(app.dialogs, app.config, app.data.games, app.data.gameGroups, [&app] {
@@ -51,6 +55,7 @@ CMainFrm::CMainFrm(AppContext& app)
         ShowLobby();
     };
     roomEntry_.automaticLine = [this] { return app_.savedLogin.autoLine != 0; };
+    room_.media().automaticLine = roomEntry_.automaticLine;
     roomEntry_.wait = {[this] { lobby_.EndWait(); }, [this] { lobby_.RestartWait(); },
                        [this] { return lobby_.waitCounter(); }};
     lobby_.closeRoomConnection = [this] { app_.roomSocket.Close(); };

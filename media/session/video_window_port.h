@@ -19,7 +19,7 @@ public:
     virtual av::IAudioPlayDataNotify* AudioNotify() = 0;
     virtual av::IAudioCapDataNotify* AudioCapNotify() = 0;
 
-    // The user shown (name label, meter started), 0 for none.
+    // The user shown (name label, meter started); the nickname in UTF-8.
     virtual void ShowUser(std::uint32_t userId, const std::string& nickname) = 0;
     virtual std::uint32_t ShownUser() const = 0;
     // The microphone indicator: on when the shown user's microphone is off.

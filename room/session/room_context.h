@@ -57,6 +57,15 @@ struct RoomFrameHooks {
     std::function<void(std::uint32_t number)> logOut;
 };
 
+// What the room's media part does at the visit's moments (filled by the room window).
+struct RoomMediaHooks {
+    std::function<void()> start;          // the room started: engine up, the own media state sent
+    std::function<void()> stop;           // the room closes
+    std::function<void()> leaveChannel;   // before a channel change: every holder's media stopped
+    std::function<void()> listComplete;   // the user list is complete (or the channel changed)
+    std::function<void(std::uint32_t userId)> userLeft;
+};
+
 // Reasons of a removal as the main frame shows them.
 enum RemovedReason : int { kRemovedQuietly = -1, kRemovedNetwork = 0, kRemovedKicked = 1, kRemovedElsewhere = 701 };
 
@@ -82,6 +91,7 @@ struct RoomContext {
     ClosedFriends friends;
     RoomLines lines;
     RoomFrameHooks frame;
+    RoomMediaHooks media;
     std::function<void()> onChanged;
 };
 

@@ -29,7 +29,7 @@ struct RoomEnv {
     const FamilyTable& families;
     const PlatformList& platforms;
     const CTextInfoMgr& texts;
-    const UserEnv& userEnv;
+    UserEnv& userEnv;  // the media switches live here too
     const GlobalConfig& config;  // the program folder, the user-information page
 };
 

@@ -62,8 +62,8 @@ void RoomSession::StartRoom() {
     room_.state.entryTime = room_.env.loop.TickCount();
     room_.friends.Load(ClosedFriends::FilePath(room_.env.config.programDirectory, me.userId));
     me.roomRole = room_.users.roles.RoleOf(me.userId, me.userFlags);
-    // Microphone off, camera on but not opened yet: the media part opens it.
-    room_.env.handler.SendMediaState(room_.info.roomId, me.userId, 1, 0);
+    // The media part starts the engine and sends the own media state.
+    if (room_.media.start) room_.media.start();
     MessageLoop& loop = room_.env.loop;
     loop.SetTimer(room_.window, kKeepAliveTimer, kKeepAliveMs);
     loop.SetTimer(room_.window, kSealTimer, kSealMs);
@@ -163,6 +163,7 @@ void RoomSession::Removed(std::uint32_t number, int reason, bool saveFriends) {
 }
 
 void RoomSession::CloseRoom(bool keepFriends) {
+    if (room_.media.stop) room_.media.stop();
     StopTimers();
     room_.env.loop.KillTimer(room_.window, kReconnectTimer);
     const std::uint32_t ownId = room_.users.Own().userId;
@@ -213,12 +214,14 @@ bool RoomSession::PassChannelPassword(const ChannelRow& channel) {
 
 void RoomSession::LeaveMicsForSwitch() {
     const RoomUser& me = room_.users.Own();
-    if (!me.Has(kOnAnyMic)) return;
-    MicChange off{};
-    off.roomId = room_.info.roomId;
-    off.operatorId = me.userId;
-    off.targetId = me.userId;
-    room_.env.handler.SendSetMic(off);
+    if (me.Has(kOnAnyMic)) {
+        MicChange off{};
+        off.roomId = room_.info.roomId;
+        off.operatorId = me.userId;
+        off.targetId = me.userId;
+        room_.env.handler.SendSetMic(off);
+    }
+    if (room_.media.leaveChannel) room_.media.leaveChannel();
 }
 
 void RoomSession::SwitchChannel(std::uint32_t channelId) {
@@ -242,6 +245,7 @@ void RoomSession::OnChannelSwitched(const std::uint8_t* copy) {
     if (ChannelRow* own = users.Channel(users.Own().channelId)) own->collapsed = false;
     room_.SystemLine(u"切换频道成功!");
     room_.userList.Relayout();
+    if (room_.media.listComplete) room_.media.listComplete();
 }
 
 void RoomSession::Invite(std::uint32_t userId) {

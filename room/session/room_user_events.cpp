@@ -76,6 +76,7 @@ void RoomUserEvents::OnListComplete() {
     room_.users.RecomputeRoles();
     if (ChannelRow* own = room_.users.Channel(room_.users.Own().channelId)) own->collapsed = false;
     room_.userList.Relayout();
+    if (room_.media.listComplete) room_.media.listComplete();
     // Everybody listed, in every channel, in ascending id order.
     std::vector<const RoomUser*> listed;
     room_.users.ForEach([&](RoomUser& u) {
@@ -98,6 +99,7 @@ void RoomUserEvents::OnUserLeft(std::uint32_t userId, std::uint32_t kickerId) {
         const EntryLineContext c = room_.LineContext();
         room_.AppendPublic(kickerId ? KickedLine(c, *user, room_.users.Find(kickerId), kickerId) : LeftLine(c, *user));
     }
+    if (room_.media.userLeft) room_.media.userLeft(userId);
     room_.userList.UnlistUser(userId);
     room_.users.Remove(userId);
     auto queue = room_.userList.MicQueue();
@@ -181,12 +183,6 @@ void RoomUserEvents::OnManagers(const std::uint8_t* copy) {
     room_.users.RecomputeRoles();
     room_.userList.Relayout();
     room_.SystemLine(u"收到新的房间管理列表!");
-}
-
-void RoomUserEvents::OnMicQueue(std::size_t count, const std::uint8_t* ids) {
-    std::vector<std::uint32_t> queue(count);
-    if (count) std::memcpy(queue.data(), ids, 4 * count);
-    room_.userList.SetMicQueue(std::move(queue));
 }
 
 void RoomUserEvents::OnUserChannel(std::uint32_t userId, std::uint32_t channelId) {

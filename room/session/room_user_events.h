@@ -1,8 +1,8 @@
 #pragma once
 // The user events of a room: users entering, the user list, users leaving,
 // and the changes to one user (titles, nickname, colour, signature,
-// location, flowers, address line), the manager list, the mic-order list
-// and the channel rows; plus the user actions the list's menu offers.
+// location, flowers, address line), the manager list and the channel rows;
+// plus the user actions the list's menu offers.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,7 +34,6 @@ public:
     void OnLocation(const std::uint8_t* copy);
     void OnAddress(const std::uint8_t* copy);
     void OnManagers(const std::uint8_t* copy);
-    void OnMicQueue(std::size_t count, const std::uint8_t* ids);
     void OnUserChannel(std::uint32_t userId, std::uint32_t channelId);
 
     void DropChannelRows() { room_.users.ClearChannels(); }

@@ -65,11 +65,15 @@ void RoomChatPane::Place(const QRect& publicChat, const QRect& privateChat, cons
 }
 
 ChatPaneHost RoomChatPane::PaneHost() {
+    media::RoomMics& mics = room_.mics();
     return ChatPaneHost{.pickUser =
                             [this](std::uint32_t id) {
                                 PickUser(id);
                                 room_.userList().LocateUser(id);
                             },
+                        .agreeConnect = [&mics](std::uint32_t id) { mics.AcceptLink(id); },
+                        .refuseConnect = [&mics](std::uint32_t id) { mics.RefuseLink(id); },
+                        .connectVideo = [&mics](std::uint32_t id) { mics.WatchVideo(id); },
                         .leaveRoom = [this](std::uint32_t n) { room_.chat().LogOut(n); },
                         .openInternal = [this](const std::u16string& address) { OpenInternal(address); },
                         .nameCommand = [this](unsigned command, std::uint32_t id) { OnNameCommand(command, id); },

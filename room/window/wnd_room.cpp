@@ -3,18 +3,31 @@
 #include "app/window_messages.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
+#include "platform/code_page.h"
 #include "room/session/copy_read.h"
 
 namespace zv {
 
 CWndRoom::CWndRoom(const RoomEnv& env)
-    : room_(env), userEvents_(room_), session_(room_, userEvents_), chat_(room_), bank_(room_),
-      video_(env.loop, env.dialogs), mediaBar_(room_), gifts_(room_), manage_(room_), settings_(room_),
+    : room_(env),
+      mediaRequests_(room_),
+      media_(room_, room_.env.userEnv, mediaRequests_),
+      mics_(room_, media_, mediaRequests_),
+      userEvents_(room_),
+      session_(room_, userEvents_),
+      chat_(room_),
+      bank_(room_),
+      video_(env.loop, env.dialogs),
+      mediaBar_(room_),
+      gifts_(room_),
+      manage_(room_),
+      settings_(room_),
       roomMgr_(room_, manage_, settings_) {
     manage_.onRolesChanged = [this] { roomMgr_.OnRolesChanged(); };
     mediaBar_.hooks().openRoomSettings = [this] { roomMgr_.Open(); };
     WireUserActions();
     WireVideo();
+    WireMedia();
     gifts_.sender().hooks.removeSeal = [this](std::uint32_t id) { chat_.seals().SendSeal(id, 0); };
     gifts_.sender().hooks.openCheque = [this](std::uint32_t id) {
         if (const RoomUser* u = room_.users.Find(id)) bank_.OpenCheque(id, u->nickname);
@@ -25,7 +38,10 @@ CWndRoom::CWndRoom(const RoomEnv& env)
     });
 }
 
-CWndRoom::~CWndRoom() { Destroy(); }
+CWndRoom::~CWndRoom() {
+    media_.EndRoom();  // while the video windows it frees still exist
+    Destroy();
+}
 
 bool CWndRoom::Create() {
     if (!room_.window) room_.window = room_.env.loop.CreateWindow(*this);
@@ -149,7 +165,7 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
         case RW_USER_LOCATION: userEvents_.OnLocation(copy); break;
         case RW_IP: userEvents_.OnAddress(copy); break;
         case RW_MANAGERS: userEvents_.OnManagers(copy); break;
-        case RW_MIC_QUEUE: userEvents_.OnMicQueue(std::size_t(wParam), copy); break;
+        case RW_MIC_QUEUE: mics_.OnMicQueue(std::size_t(wParam), copy); break;
         case RW_USER_CHANNEL:
             userEvents_.OnUserChannel(CopyAt<std::uint32_t>(copy, 0), CopyAt<std::uint32_t>(copy, 8));
             break;
@@ -163,8 +179,28 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
             bank_.OnGift(copy);
             gifts_.OnRoomMessage(number, std::size_t(wParam), copy);
             break;
-        default: gifts_.OnRoomMessage(number, std::size_t(wParam), copy); break;
+        default:
+            if (!RouteMediaEvent(number, copy)) gifts_.OnRoomMessage(number, std::size_t(wParam), copy);
+            break;
     }
+}
+
+bool CWndRoom::RouteMediaEvent(unsigned number, const std::uint8_t* copy) {
+    switch (number) {
+        case RW_MIC_CHANGED: mics_.OnMicChanged(CopyAt<MicChange>(copy, 0)); break;
+        case RW_CONNECT_REQUEST: mics_.OnConnectRequest(CopyAt<ConnectRecord>(copy, 0)); break;
+        case RW_CONNECT_ACCEPTED: mics_.OnConnectAccepted(CopyAt<ConnectRecord>(copy, 0)); break;
+        case RW_CONNECT_REFUSED: mics_.OnConnectRefused(CopyAt<ConnectRecord>(copy, 0)); break;
+        case RW_MEDIA_STATE:
+            mics_.OnMediaState(CopyAt<std::uint32_t>(copy, 4), copy[8], copy[9]);
+            break;
+        case RW_MEDIA_SERVERS:
+            room_.info.mediaServers = std::string(FieldText(copy + 4, 128));
+            media_.MediaServersRenewed();
+            break;
+        default: return false;
+    }
+    return true;
 }
 
 void CWndRoom::WireUserActions() {
@@ -198,6 +234,34 @@ void CWndRoom::WireVideo() {
     };
     hooks.showUserInfo = [this](std::uint32_t id) { userEvents_.ShowUserInfo(id); };
     hooks.locate = [this](std::uint32_t id) { room_.userList.LocateUser(id); };
+}
+
+void CWndRoom::WireMedia() {
+    room_.media.start = [this] { media_.StartRoom(); };
+    room_.media.stop = [this] {
+        media_.EndRoom();
+        mics_.Reset();
+    };
+    room_.media.leaveChannel = [this] { media_.StopOthers(); };
+    room_.media.listComplete = [this] { mics_.OnListComplete(); };
+    room_.media.userLeft = [this](std::uint32_t id) { mics_.OnUserLeft(id); };
+    media_.SetWindowPool(&video_);
+    video_.SetSwitches(&media_);
+    mediaBar_.hooks().switches = &media_;
+    VideoRoomHooks& hooks = video_.hooks;
+    hooks.requestPublicMic = [this](int position) { mics_.TakePublicPosition(position); };
+    hooks.stopWatchingPrivate = [this](std::uint32_t id) { media_.StopOther(id); };
+    hooks.takeOffMic = [this](std::uint32_t id) { mics_.TakeOff(id); };
+    CWndUserList& list = room_.userList;
+    list.SetUserAction(ID_USER_WATCH_VIDEO, [this](std::uint32_t id) { mics_.WatchFromMenu(id); });
+    list.SetUserAction(ID_USER_TAKE_OFF_MIC, [this](std::uint32_t id) { mics_.TakeOff(id); });
+    const std::pair<unsigned, int> putOn[] = {
+        {ID_USER_PUT_PUBLIC_MIC, 1}, {ID_USER_PUT_PRIVATE_MIC, 2}, {ID_USER_PUT_SECRET_MIC, 3}};
+    for (const auto& [item, micKind] : putOn) {
+        list.SetUserAction(item, [this, kind = micKind](std::uint32_t id) {
+            mics_.SetMicFor(id == room_.users.Own().userId, id, kind, 0, 0, 0);
+        });
+    }
 }
 
 LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {

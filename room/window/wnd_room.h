@@ -8,6 +8,9 @@
 
 #include "gift/bank/room_bank.h"
 #include "media/audio/wnd_media_setting.h"
+#include "media/mic/room_mics.h"
+#include "media/session/media_driver.h"
+#include "media/session/media_requests.h"
 #include "media/video/user_video_windows.h"
 #include "room/manage/room_manager.h"
 #include "room/manage/room_settings.h"
@@ -65,6 +68,8 @@ public:
     RoomManager& manage() { return manage_; }
     RoomSettings& settings() { return settings_; }
     CWndRoomMgr& roomMgr() { return roomMgr_; }
+    media::CMediaDriver& media() { return media_; }
+    media::RoomMics& mics() { return mics_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -90,8 +95,14 @@ private:
     void RouteManagement(unsigned number, WParam wParam, LParam copy);
     void WireUserActions();
     void WireVideo();
+    void WireMedia();
+    // False when the message is not one of the media part.
+    bool RouteMediaEvent(unsigned number, const std::uint8_t* copy);
 
     RoomContext room_;
+    media::RoomMediaRequests mediaRequests_;
+    media::CMediaDriver media_;
+    media::RoomMics mics_;
     RoomUserEvents userEvents_;
     RoomSession session_;
     RoomChat chat_;
