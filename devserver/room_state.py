@@ -9,7 +9,7 @@ import time
 
 MIC_BITS = 0x1F
 MIC_OFF, MIC_PUBLIC, MIC_PRIVATE, MIC_SECRET, MIC_QUEUED, MIC_CHARGE = 0, 1, 2, 4, 8, 16
-PUBLIC_SLOTS = 3
+LARGE_PICTURE_LAYOUT = 3  # the layout with a third public mic
 KICK_SECONDS = 300
 MUTE_SECONDS = 300
 SEAL_SECONDS = 600
@@ -108,6 +108,7 @@ class Room:
     item_id: int = 0
     topic: str = ""
     media_servers: str = DEFAULT_MEDIA
+    layout: int = 1
     simulated_users: int = 0
     channels: dict = field(default_factory=dict)
     users: dict = field(default_factory=dict)  # id -> RoomUser, in order of entry
@@ -139,9 +140,13 @@ class Room:
         ids = list(self.managers) + (channel.managers if channel else [])
         return list(dict.fromkeys(ids))[:200]
 
+    def public_slots(self):
+        """Public mic positions 1..n: two, three in the large-picture layout."""
+        return 3 if self.layout == LARGE_PICTURE_LAYOUT else 2
+
     def free_public_slot(self):
         taken = {u.mic_slot for u in self.users.values() if u.flags & MIC_PUBLIC}
-        for slot in range(1, PUBLIC_SLOTS + 1):
+        for slot in range(1, self.public_slots() + 1):
             if slot not in taken:
                 return slot
         return 0
@@ -165,7 +170,7 @@ def room_from_json(item):
         special=[int(s) for s in item.get("special", [])],
         notices=notices + [""] * (3 - len(notices)), switches=int(item.get("switches", 0)),
         item_id=int(item.get("item", 0)), topic=item.get("topic", ""),
-        media_servers=item.get("media_servers", DEFAULT_MEDIA),
+        media_servers=item.get("media_servers", DEFAULT_MEDIA), layout=int(item.get("layout", 1)),
         simulated_users=int(item.get("simulated_users", 0)), channels=channels)
 
 

@@ -157,7 +157,8 @@ class RoomWorld:
         old = target.flags & MIC_BITS
         target.flags &= ~MIC_BITS
         if state == MIC_PUBLIC:
-            slot = slot if slot and not self.slot_taken(room, slot) else room.free_public_slot()
+            wanted = 0 < slot <= room.public_slots() and not self.slot_taken(room, slot)
+            slot = slot if wanted else room.free_public_slot()
             if not slot:
                 target.flags |= old
                 return False

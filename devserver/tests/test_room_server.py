@@ -315,6 +315,30 @@ class Microphones(RoomServerTest):
                                   and p[28] == 1)
         self.assertEqual(up[29], sims[0].mic_slot)
 
+    async def test_public_positions_follow_the_layout(self):
+        room = self.service.world.rooms[1001]
+        sims = [u for u in room.users.values() if u.session is None]
+        # Position 3 exists only in the large-picture layout.
+        self.assertTrue(self.service.world.set_mic(room, sims[0], sims[0], 1, 3))
+        self.assertEqual(sims[0].mic_slot, 1)
+        self.assertTrue(self.service.world.set_mic(room, sims[1], sims[1], 1, 0))
+        self.assertFalse(self.service.world.set_mic(room, sims[2], sims[2], 1, 0))
+        room.layout = 3
+        self.assertTrue(self.service.world.set_mic(room, sims[2], sims[2], 1, 3))
+        self.assertEqual(sims[2].mic_slot, 3)
+
+    async def test_watch_request_reaches_the_holder_and_the_answer_the_viewer(self):
+        holder = await self.joined(10001, "pw1")
+        viewer = await self.joined(10003, "pw3")
+        holder.send(request(59, struct.pack("<IIIHHBB2x", 1001, 10001, 10001, 0, 0, 4, 0)))
+        await viewer.until(lambda t, p: t == 62 and p[28] == 4)
+        viewer.send(request(56, struct.pack("<IIIB", 1001, 10003, 10001, 1)))
+        _, asked = await holder.until(lambda t, p: t == 56)
+        self.assertEqual(struct.unpack_from("<IIIB", asked, 12), (1001, 10003, 10001, 1))
+        holder.send(request(57, struct.pack("<IIIB", 1001, 10003, 10001, 1)))
+        _, accepted = await viewer.until(lambda t, p: t == 57)
+        self.assertEqual(struct.unpack_from("<IIIB", accepted, 12), (1001, 10003, 10001, 1))
+
 
 class Faults(RoomServerTest):
     settings = {"room_sim_interval": 0, "room_fault": "push_out", "room_fault_delay": 0.05}
