@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/test_loop.h"
 #include "room/room_events.h"
+#include "room/room_messages.h"
 #include "room/window/wnd_room.h"
 #include "tests/media_mic/recording_engine.h"
 

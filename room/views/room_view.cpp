@@ -6,6 +6,7 @@
 #include "app/window_messages.h"
 #include "config/skin/skin_draw.h"
 #include "media/audio/views/media_setting_view.h"
+#include "media/mic/views/up_mic_menu.h"
 #include "platform/code_page.h"
 #include "room/views/room_video_pane.h"
 #include "gift/views/gift_and_game_panes.h"
@@ -23,9 +24,7 @@ QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 }  // namespace
 
 RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& skin, QWidget* parent)
-    : QWidget(parent), room_(room), host_(room.env().loop, skin, [this](unsigned id) {
-          room_.env().loop.Send(room_.Window(), WM_COMMAND, id);
-      }) {
+    : QWidget(parent), room_(room), host_(room.env().loop, skin, [this](unsigned id) { OnButton(id); }) {
     setMouseTracking(true);
     AddCaptionButtons();
     userList_ = new UserListView(room.userList(), room.env().levels, room.env().loop, skin, this);
@@ -48,6 +47,22 @@ RoomView::~RoomView() {
     video_.reset();  // its hooks call into the chat pane
 }
 
+void RoomView::OnButton(unsigned id) {
+    if (id == IDC_ROOM_UP_MIC) {
+        const QRect r = UpMicRect();
+        media::ExecUpMicMenu(room_.mics(), this, mapToGlobal(QPoint(r.left(), r.bottom())));
+        return;
+    }
+    room_.env().loop.Send(room_.Window(), WM_COMMAND, id);
+}
+
+// Left of the bank button, the leftmost of the caption's, as wide as the lobby button.
+QRect RoomView::UpMicRect() const {
+    const QRect bank = Pane(IDC_ROOM_BANK);
+    const int width = Pane(IDC_ROOM_LOBBY).width();
+    return QRect(bank.left() - 6 - width, bank.top(), width, bank.height());
+}
+
 void RoomView::AddCaptionButtons() {
     const SkinResources& skin = host_.skin();
     for (auto [id, image, tip] : {std::tuple{IDC_ROOM_MINIMIZE, 20014, u"最小化"},
@@ -57,8 +72,9 @@ void RoomView::AddCaptionButtons() {
         host_.SetStrip(b, image, 4);
         b.SetToolTip(tip);
     }
-    for (auto [id, text] : {std::pair{IDC_ROOM_LOBBY, u"大 厅"}, std::pair{IDC_ROOM_LEAVE, u"退出房间"},
-                            std::pair{IDC_ROOM_FAVOURITE, u"收藏"}, std::pair{IDC_ROOM_BANK, u"银 行"}}) {
+    for (auto [id, text] : {std::pair{IDC_ROOM_UP_MIC, u"上 麦"}, std::pair{IDC_ROOM_LOBBY, u"大 厅"},
+                            std::pair{IDC_ROOM_LEAVE, u"退出房间"}, std::pair{IDC_ROOM_FAVOURITE, u"收藏"},
+                            std::pair{IDC_ROOM_BANK, u"银 行"}}) {
         CVirButton& b = host_.Add(int(id), VBS_PUSH, {});
         host_.SetStrip(b, 20007, 4);
         b.SetText(text);
@@ -76,6 +92,7 @@ void RoomView::PlaceChildren() {
     for (unsigned id : {IDC_ROOM_MINIMIZE, IDC_ROOM_MAXIMIZE, IDC_ROOM_CLOSE, IDC_ROOM_LOBBY, IDC_ROOM_LEAVE,
                         IDC_ROOM_FAVOURITE, IDC_ROOM_BANK})
         host_.Find(int(id))->SetRect(ToLayoutRect(Pane(int(id))));
+    host_.Find(IDC_ROOM_UP_MIC)->SetRect(ToLayoutRect(UpMicRect()));
     host_.Find(IDC_ROOM_FAVOURITE)->SetText(room_.State().favourite ? u"已收藏" : u"收藏");
     userList_->setGeometry(Pane(kRoomUserListKey));
     video_->Place(Pane(kRoomVideoKey));
@@ -134,7 +151,7 @@ void RoomView::DrawCaption(QPainter& p) {
     if (const CResImg* img = skin.images.ById(20001)) DrawThreeSliceStretch(p, *img, bar, 8, 8);
     p.setPen(SkinColour(skin, 16));
     p.setFont(UiFont(14, true));
-    const int right = Pane(IDC_ROOM_BANK).left() - 12;
+    const int right = UpMicRect().left() - 12;
     const QRect title(14, bar.top(), right - 14, bar.height());
     p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(Q(room_.State().caption), Qt::ElideRight, title.width()));

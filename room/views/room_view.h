@@ -60,6 +60,8 @@ protected:
 
 private:
     void AddCaptionButtons();
+    void OnButton(unsigned id);
+    QRect UpMicRect() const;
     void PlaceChildren();
     void DrawCaption(QPainter& p);
     void DrawReconnectBar(QPainter& p);

@@ -34,6 +34,7 @@ enum RoomWindowCommand : unsigned {
     IDC_ROOM_FAVOURITE = 32007,
     IDC_ROOM_BANK = 32008,  // the personal settings at the bank page
     IDC_ROOM_SETTINGS = 1127,  // the room management window
+    IDC_ROOM_UP_MIC = 32009,  // opens the up-mic menu in the view
 };
 
 class CWndRoom final : public IWindowProc, public IRoomWindow {

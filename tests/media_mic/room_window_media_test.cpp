@@ -24,7 +24,10 @@ struct RoomWindowMedia : RoomFixture {
         room->media().SetCameraFactory([] { return std::make_unique<FakeCameras>(std::vector<std::string>{"Cam"}); });
         room->media().SetWindowPool(&pool);
     }
-    ~RoomWindowMedia() override { room->media().SetWindowPool(nullptr); }
+    ~RoomWindowMedia() override {
+        room->media().EndRoom();  // the engine writes into this fixture's log
+        room->media().SetWindowPool(nullptr);
+    }
 
     // A room event packet of `type` with `payload`, through the handler's decoder.
     void Event(std::uint8_t type, const std::vector<std::uint8_t>& payload) {
@@ -101,7 +104,8 @@ TEST_F(RoomWindowMedia, ChannelSwitchStopsWatchingAndListCompleteStartsTheHolder
     log.clear();
     room->session().SwitchChannel(2);
     EXPECT_EQ(pool.publics[0].shown, 0u);
-    EXPECT_EQ(log.back(), "ConnectPrivate(20001,3)");
+    // The watch requests go to the room connection; the engine drops his streams.
+    EXPECT_EQ(log.back(), "DelAudioStream(20001)");
     // The reply: the holder of the new channel is shown.
     std::vector<std::uint8_t> reply(23, 0);
     const std::uint32_t own = 10001, channel = 2;
