@@ -4,6 +4,7 @@
 // name, and a window pool of named windows.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,7 +60,8 @@ public:
     std::string nick;
     bool micMuted = false;
     bool visible = false;
-    int pictures = 0, sounds = 0;
+    // Written by the engine's threads.
+    std::atomic<int> pictures = 0, sounds = 0;
 };
 
 // Public windows 0..2 (the third only in the large-picture layout) and four private ones.
