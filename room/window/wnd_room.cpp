@@ -248,6 +248,7 @@ void CWndRoom::WireMedia() {
     media_.SetWindowPool(&video_);
     video_.SetSwitches(&media_);
     mediaBar_.hooks().switches = &media_;
+    mics_.onOwnMediaChanged = [this] { room_.Changed(); };
     VideoRoomHooks& hooks = video_.hooks;
     hooks.requestPublicMic = [this](int position) { mics_.TakePublicPosition(position); };
     hooks.stopWatchingPrivate = [this](std::uint32_t id) { media_.StopOther(id); };
