@@ -31,6 +31,8 @@
 #include "lobby/views/lobby_view.h"
 #include "lobby/views/reg_new_user_view.h"
 #include "lobby/views/switch_net_view.h"
+#include "outside/avmodule/av_module.h"
+#include "outside/avmodule/cam_helpers.h"
 #include "platform/code_page.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_loop.h"
@@ -123,6 +125,9 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
         RoomPasswordDialog dialog(loop, skin, &frame);
         return dialog.Ask();
     };
+    // The room's audio/video engine and cameras; tests give the room their own.
+    app.mainFrm->room().media().SetEngineFactory(av::CreateAVModuleMgr);
+    app.mainFrm->room().media().SetCameraFactory(av::CreateCameraHelper);
     app.mainFrm->roomEntry().askPassword = askRoomPassword;
     app.mainFrm->room().session().askPassword = askRoomPassword;
     CMainFrm& mainFrm = *app.mainFrm;
