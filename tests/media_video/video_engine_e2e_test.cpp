@@ -24,6 +24,7 @@
 #include "tests/media_video/quiet_settings_host.h"
 #include "config/skin/skin_resources.h"
 #include "platform/qt_loop.h"
+#include "tests/support/engine_calls.h"
 #include "tests/support/media_relay_process.h"
 #include "tests/support/screenshot.h"
 
@@ -49,40 +50,12 @@ bool Spin(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-std::unique_ptr<CAVModuleMgr> StartEngine(std::uint16_t relayPort, std::uint32_t ownId) {
-    auto engine = std::make_unique<CAVModuleMgr>();
-    engine->Init();
-    engine->CreateRTPSession(0);
-    engine->SetServerAddr2("127.0.0.1", relayPort, 1);
-    engine->StartRTPSession();
-    engine->InitAudioCap(32000);
-    engine->SetMediaRTPparam(kMediaVideo, ownId, kPayloadVideo);
-    engine->SetMediaRTPparam(kMediaAudio, ownId, kPayloadAudio);
-    return engine;
-}
-
-// The own user takes a microphone with `camera`.
-bool Publish(CAVModuleMgr& engine, std::uint32_t ownId, const char* camera) {
-    if (engine.InitVideoCap2(3, 224, 176, 13, 96000, camera, 1) != 1) return false;
-    engine.SetEnableSendMedia(kMediaVideo, 1);
-    engine.SetEnableSendMedia(kMediaAudio, 1);
-    engine.AddRTPSender(0, ownId, kPayloadVideo, 10, 1, 13, 10, 2);
-    engine.ResetRTPSender(ownId, kPayloadVideo, 1);
-    engine.AddRTPSender(0, ownId, kPayloadAudio, 10, 1, 7, 5, 2);
-    engine.ResetRTPSender(ownId, kPayloadAudio, 1);
-    engine.StartVideoCap();
-    engine.StartAudioCap();
-    return true;
-}
+using av::testing::Publish;
+using av::testing::StartEngine;
 
 // Another holder shown in `window`.
 void Watch(CAVModuleMgr& engine, std::uint32_t userId, CWndUserVideo& window) {
-    engine.AddVideoStream(userId, 1, window.VideoNotify(), 1);
-    engine.AddAudioStream(userId, 1, window.AudioNotify());
-    for (int payload : {kPayloadVideo, kPayloadAudio}) {
-        engine.AddRTPRecver(0, userId, payload, 1000);
-        engine.SetRTPRecverARQMode(userId, payload, 1);
-    }
+    av::testing::Watch(engine, userId, *window.VideoNotify(), *window.AudioNotify());
 }
 
 std::optional<std::uint16_t> Counter(CWndGdiVideo& pane) {
