@@ -36,6 +36,7 @@ public:
     virtual void Uninit() = 0;
 };
 
+// Implemented beside the widgets it draws into (media/video/views).
 class IVideoDataPlayerHelper {
 public:
     virtual ~IVideoDataPlayerHelper() = default;
@@ -51,6 +52,5 @@ public:
 
 std::unique_ptr<ICameraHelper> CreateCameraHelper();
 std::unique_ptr<IAudioHelper> CreateAudioHelper();
-std::unique_ptr<IVideoDataPlayerHelper> CreateVideoDataPlayerHelper();
 
 }  // namespace zv::av
