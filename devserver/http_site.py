@@ -88,7 +88,7 @@ class HttpSite:
             if self.pictures:
                 state["pictures"] = self.pictures.state()
             return 200, "application/json", json.dumps(state).encode()
-        if path.startswith("/flash/"):
+        if path.startswith("/flash/") and path != "/flash/":  # the folder itself is the media bar's page
             return flash_effects.route(path[len("/flash/"):])
         if path.startswith("/update/"):
             return self.update_file(path[len("/update/"):])
