@@ -46,6 +46,8 @@ protected:
         for (const QString& name : QDir(source + "/devserver").entryList({"*.py"}, QDir::Files))
             QFile::copy(source + "/devserver/" + name, site + "/" + name);
         QFile::copy(source + "/devserver/config/accounts.txt", site + "/config/accounts.txt");
+        // The room server reads the deployment's tables beside its folder.
+        QFile::link(source + "/deploy", dir.path() + "/deploy");
         WriteAll(site + "/config/devserver.json", R"({"login_ports": [0], "http_port": 0, "version": "9.9.9.9"})");
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.start("python3", {site + "/run.py", "--config", site + "/config"});
