@@ -52,6 +52,8 @@ inline int PactlVolumePercent(const std::string& kind, const std::string& name) 
 class PrivateSoundServer {
 public:
     PrivateSoundServer() {
+        // Not the test's TMPDIR: that lies deep in the build tree, and the
+        // socket path must stay within 108 bytes.
         char pattern[] = "/tmp/zv-sound-test.XXXXXX";
         if (!mkdtemp(pattern)) return;
         dir_ = pattern;
