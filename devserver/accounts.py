@@ -71,8 +71,31 @@ def parse_account(line: str) -> Account:
     return account
 
 
-def load_accounts(path) -> dict:
-    accounts = {}
+class AccountStore(dict):
+    """Accounts by user id, and the house's takings: every coin charged and
+    credited to nobody (the price of gifts, fees, seals), less every coin the
+    house paid out (prizes, exchanged points, the props' purses, new accounts'
+    first coins). Each operation changes the balances and the takings in one
+    step, so all coins and bank balances plus the takings never change."""
+
+    def __init__(self, *args):
+        super().__init__(*args)
+        self.takings = 0
+
+    def open(self, account):
+        """A new account; the house pays its first coins."""
+        self[account.user_id] = account
+        self.takings -= account.coins
+
+    def books(self):
+        """The store's money as the tests read it (the site's /state)."""
+        return {"takings": self.takings,
+                "accounts": {str(a.user_id): {"coins": a.coins, "bank": a.bank_balance, "points": a.points}
+                             for a in self.values()}}
+
+
+def load_accounts(path) -> AccountStore:
+    accounts = AccountStore()
     try:
         with open(path, encoding="utf-8") as f:
             for line in f:

@@ -41,6 +41,7 @@ class HttpSite:
         self.pages = None     # LobbyPages: room list, user page, registration, head pictures
         self.games = None     # SiteGames: the web games of the games panel
         self.pictures = None  # PictureServer, whose requests /state reports
+        self.accounts = None  # AccountStore, whose books /state reports
         self._server = None
 
     async def start(self, port=0):
@@ -87,6 +88,8 @@ class HttpSite:
                      "mode": self.logins[0].settings.mode}
             if self.pictures:
                 state["pictures"] = self.pictures.state()
+            if self.accounts is not None:
+                state["books"] = self.accounts.books()
             return 200, "application/json", json.dumps(state).encode()
         if path.startswith("/flash/") and path != "/flash/":  # the folder itself is the media bar's page
             return flash_effects.route(path[len("/flash/"):])

@@ -206,8 +206,7 @@ class LobbyPages:
             return self.register_form(params, "两次输入的密码不一致")
         user_id = max([10000] + [uid for uid in self.accounts if uid < 90000000]) + 1
         gender = 0 if params.get("gender") == "0" else 1
-        self.accounts[user_id] = acc.Account(user_id, password, level=64, coins=1000, gender=gender,
-                                             nickname=nickname)
+        self.accounts.open(acc.Account(user_id, password, level=64, coins=1000, gender=gender, nickname=nickname))
         hand_over = "app://%d:%s/" % (user_id, password)
         body = ('<div class="card"><h2>注册成功</h2><p>您的帐号是 <b style="font-size:18px">%d</b>，请牢记。</p>'
                 '<p>正在为您登录……</p><a class="btn" id="go" href="%s">立即登录</a></div>'

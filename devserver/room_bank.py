@@ -2,8 +2,9 @@
 withdrawals, bank passwords, cheques and the points exchange. Each operation
 checks everything first and then changes the shared account store in one
 step (nothing awaits in between), so no coin is made or lost and what the
-room charges is what the next login reports. Refusals are the room server's
-codes; balances stay within the 32-bit fields they travel in."""
+room charges is what the next login reports; the house's side of a points
+exchange is in the store's takings. Refusals are the room server's codes;
+balances stay within the 32-bit fields they travel in."""
 import logging
 
 log = logging.getLogger("room.bank")
@@ -48,21 +49,24 @@ def change_bank_password(account, old_digest, new_digest):
 
 
 def write_cheque(sender, receiver, count, unit):
-    """A cheque of `count` units moves count * unit coins from sender to receiver."""
+    """A cheque of `count` units moves count * unit coins from sender to
+    receiver, who also gets `count` points as for any gift."""
     # A guest's purse ends with his visit: coins written to it would be lost.
     if receiver is None or receiver is sender or receiver.level == 0 or not CHEQUE_MIN <= count <= CHEQUE_MAX:
         return BAD_REQUEST
     amount = count * unit
     if sender.coins < amount:
         return NOT_ENOUGH
-    if not _fits(receiver.coins + amount):
+    if not (_fits(receiver.coins + amount) and _fits(receiver.points + count)):
         return TOO_MUCH
     sender.coins -= amount
     receiver.coins += amount
+    receiver.points += count
     return OK
 
 
-def exchange_points(account, points):
+def exchange_points(store, account, points):
+    """The house buys `points` back at POINT_VALUE coins each."""
     if points <= 0:
         return BAD_REQUEST
     if points > account.points:
@@ -72,6 +76,7 @@ def exchange_points(account, points):
         return TOO_MUCH
     account.points -= points
     account.coins = coins
+    store.takings -= points * POINT_VALUE
     return OK
 
 

@@ -2,6 +2,7 @@
 once or a user of any platform. Every charge is checked whole first and then
 applied to the shared account store in one step (nothing awaits in between),
 so a refused gift charges nothing and a group gift is paid for all or none.
+What a gift costs goes to the house's takings; its receivers get points.
 Refusals are the room server's codes, sent back in event 22."""
 import logging
 import os
@@ -43,13 +44,14 @@ def load_catalogue(path=DEFAULT_CATALOGUE):
     return prices
 
 
-def charge(sender, receivers, cost, count):
-    """`cost` from the sender and `count` points to each receiver, or nothing."""
+def charge(store, sender, receivers, cost, count):
+    """`cost` from the sender to the house and `count` points to each receiver, or nothing."""
     if sender.coins < cost:
         return bank.NOT_ENOUGH
     if any(not 0 <= r.points + count <= bank.U32_MAX for r in receivers):
         return bank.TOO_MUCH
     sender.coins -= cost
+    store.takings += cost
     for r in receivers:
         r.points += count
     return bank.OK
@@ -86,7 +88,7 @@ class Gifts:
             return bank.BAD_REQUEST
         accounts = [a for a, _, _ in targets if a is not None]
         cost = self.price(gift_id) * count * len(target_ids) + (WORLD_FEE if kind == SEND_WORLD else 0)
-        code = bank.logged("gift", sender.user_id, charge(sender.account, accounts, cost, count))
+        code = bank.logged("gift", sender.user_id, charge(self.world.accounts, sender.account, accounts, cost, count))
         if code != bank.OK:
             return code
         self.spent(sender, cost)
@@ -129,6 +131,7 @@ class Gifts:
             return bank.NOT_ENOUGH
         user.treasure_boxes -= 1
         user.account.coins += prize
+        self.world.accounts.takings -= prize
         record = TREASURE_RECORD.pack(user.user_id, room.room_id, rw.text(user.nickname, 32), prize,
                                       user.treasure_boxes, user.account.coins, 0)
         user.session.send(rw.event(rw.EV_TREASURE, record))

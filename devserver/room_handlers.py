@@ -347,7 +347,7 @@ def remove_favourite(world, room, user, packet):
 @in_room
 def exchange_points(world, room, user, packet):
     account = user.account
-    bank.logged("points exchange", user.user_id, bank.exchange_points(account, argument_of(packet)))
+    bank.logged("points exchange", user.user_id, bank.exchange_points(world.accounts, account, argument_of(packet)))
     user.session.send(rw.balance(user.user_id, account.coins, account.points))
 
 

@@ -128,7 +128,13 @@ class Crowd:
         target = self.rng.choice(others)
         self.world.give_gift(self.room, sim, target.user_id, self.rng.choice(GIFTS), self.rng.randint(1, 9),
                              self.rng.randrange(4) == 0, 1, "送给你")
-        sim.account.coins = max(sim.account.coins, 10 ** 8)
+        self.top_up(sim)
+
+    def top_up(self, sim):
+        """The house keeps its props' purses full; what it pays comes off its takings."""
+        missing = max(0, 10 ** 8 - sim.account.coins)
+        sim.account.coins += missing
+        self.world.accounts.takings -= missing
 
 
 class Flood:

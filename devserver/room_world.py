@@ -202,8 +202,6 @@ class RoomWorld:
         code = bank.write_cheque(account, receiver, count, self.gift_prices.cheque_unit)
         if bank.logged("cheque", sender.user_id, code) != bank.OK:
             return False
-        if target is not None:
-            target.account.points += count
         record = rw.gift_record(room.room_id, sender, target_id, target.nickname if target else room.name,
                                 gift_id, count, 2, anonymous, broadcast, slot,
                                 target.channel_id if target else 0, message)
@@ -215,7 +213,9 @@ class RoomWorld:
         return True
 
     def charge(self, account, amount):
+        """A fee to the house (a seal)."""
         if amount <= 0 or account.coins < amount:
             return False
         account.coins -= amount
+        self.accounts.takings += amount
         return True

@@ -91,6 +91,7 @@ async def main(config_dir):
     site.pages = LobbyPages(listed, UserCounts(listed["rooms"], rooms.user_counts), accounts, pictures.store,
                             room_servers)
     site.pictures = pictures
+    site.accounts = accounts
     await site.start(settings.get("http_port", 0))
     ready = {"login": [s.port for s in logins], "http": site.port, "room": rooms.ports, "picture": pictures.port,
              "media": relay.ports}

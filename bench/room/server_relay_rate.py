@@ -56,8 +56,8 @@ async def room_server(ports, clients):
     config = tempfile.mkdtemp()
     with open(os.path.join(config, "rooms.json"), "w") as f:
         f.write(ROOMS)
-    accounts = {uid: acc.Account(uid, "pw", level=32, nickname="u%d" % uid)
-                for uid in range(FIRST_ID, FIRST_ID + clients)}
+    accounts = acc.AccountStore({uid: acc.Account(uid, "pw", level=32, nickname="u%d" % uid)
+                                 for uid in range(FIRST_ID, FIRST_ID + clients)})
     service = RoomService(accounts, config, {"room_sim_interval": 0})
     await service.start([0])
     ports.put(service.ports[0])

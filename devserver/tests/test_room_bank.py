@@ -55,21 +55,25 @@ class Operations(unittest.TestCase):
         self.assertEqual(bank.bank_operation(a, DEFAULT, 1), bank.WRONG_PASSWORD)
 
     def test_cheque(self):
-        cases = [  # sender coins, receiver coins, receiver level, count, code
-            (1_000_000, 0, 64, 100, bank.OK),
-            (50_000_000, 0, 64, 5000, bank.OK),
-            (999_999, 0, 64, 100, bank.NOT_ENOUGH),
-            (10 ** 9, 0, 64, 99, bank.BAD_REQUEST),
-            (10 ** 9, 0, 64, 5001, bank.BAD_REQUEST),
-            (10 ** 9, 0, 0, 100, bank.BAD_REQUEST),
-            (10 ** 9, U32_MAX - 999_999, 64, 100, bank.TOO_MUCH),
+        cases = [  # sender coins, receiver coins, receiver points, receiver level, count, code
+            (1_000_000, 0, 0, 64, 100, bank.OK),
+            (50_000_000, 0, 0, 64, 5000, bank.OK),
+            (999_999, 0, 0, 64, 100, bank.NOT_ENOUGH),
+            (10 ** 9, 0, 0, 64, 99, bank.BAD_REQUEST),
+            (10 ** 9, 0, 0, 64, 5001, bank.BAD_REQUEST),
+            (10 ** 9, 0, 0, 0, 100, bank.BAD_REQUEST),
+            (10 ** 9, U32_MAX - 999_999, 0, 64, 100, bank.TOO_MUCH),
+            (10 ** 9, 0, U32_MAX - 99, 64, 100, bank.TOO_MUCH),
+            (10 ** 9, 0, U32_MAX - 100, 64, 100, bank.OK),
         ]
-        for sender_coins, receiver_coins, level, count, code in cases:
-            with self.subTest(count=count, sender=sender_coins, receiver=receiver_coins, level=level):
-                a, b = account(sender_coins), account(receiver_coins, level=level, user_id=2)
+        for sender_coins, receiver_coins, points, level, count, code in cases:
+            with self.subTest(count=count, sender=sender_coins, receiver=receiver_coins, points=points, level=level):
+                a, b = account(sender_coins), account(receiver_coins, points=points, level=level, user_id=2)
                 self.assertEqual(bank.write_cheque(a, b, count, 10000), code)
-                moved = count * 10000 if code == bank.OK else 0
+                done = code == bank.OK
+                moved = count * 10000 if done else 0
                 self.assertEqual((a.coins, b.coins), (sender_coins - moved, receiver_coins + moved))
+                self.assertEqual(b.points, points + (count if done else 0))
         a = account(10 ** 9)
         self.assertEqual(bank.write_cheque(a, a, 100, 10000), bank.BAD_REQUEST)
         self.assertEqual(bank.write_cheque(a, None, 100, 10000), bank.BAD_REQUEST)
@@ -81,19 +85,21 @@ class Operations(unittest.TestCase):
         ]
         for points, coins, asked, code in cases:
             with self.subTest(asked=asked, coins=coins):
-                a = account(coins, points=points)
-                self.assertEqual(bank.exchange_points(a, asked), code)
+                a, store = account(coins, points=points), acc.AccountStore()
+                self.assertEqual(bank.exchange_points(store, a, asked), code)
                 done = code == bank.OK
                 self.assertEqual((a.points, a.coins),
                                  (points - asked, coins + asked * bank.POINT_VALUE) if done else (points, coins))
+                self.assertEqual(store.takings, -asked * bank.POINT_VALUE if done else 0, "the house pays")
 
     def test_random_operations_make_and_lose_no_coin(self):
         rng = random.Random(7)
         people = [account(rng.randrange(0, 10 ** 8), rng.randrange(0, 10 ** 8), rng.randrange(0, 10 ** 4),
                           user_id=i) for i in range(5)]
+        store = acc.AccountStore({a.user_id: a for a in people})
 
         def total():
-            return sum(a.coins + a.bank_balance + a.points * bank.POINT_VALUE for a in people)
+            return sum(a.coins + a.bank_balance for a in people) + store.takings
 
         before = total()
         for _ in range(1000):
@@ -104,7 +110,7 @@ class Operations(unittest.TestCase):
             elif op == 1:
                 bank.write_cheque(a, b, rng.randrange(90, 5100), 10000)
             else:
-                bank.exchange_points(a, rng.randrange(-5, 2000))
+                bank.exchange_points(store, a, rng.randrange(-5, 2000))
             self.assertTrue(all(0 <= v <= U32_MAX for p in people for v in money(p)))
         self.assertEqual(total(), before)
 
@@ -191,6 +197,7 @@ class OverTheWire(RoomServerTest):
         self.assertGreater(after[10003][0], before[10003][0], "some cheques went through")
         purses = lambda m: sum(c + b for c, b, _ in m.values())  # noqa: E731
         self.assertEqual(purses(after), purses(before) + exchanged * bank.POINT_VALUE)
+        self.assertEqual(self.accounts.takings, -exchanged * bank.POINT_VALUE)
         self.assertTrue(all(0 <= v <= U32_MAX for m in after.values() for v in m))
 
 

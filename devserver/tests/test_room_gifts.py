@@ -25,6 +25,7 @@ class Charges(unittest.TestCase):
     def test_charge_is_all_or_nothing(self):
         cases = [  # sender coins, receivers' points, cost, count, code, sender after, points after
             (1000, [0], 1000, 5, bank.OK, 0, [5]),
+            (1000, [0], 1001, 5, bank.NOT_ENOUGH, 1000, [0]),
             (999, [0], 1000, 5, bank.NOT_ENOUGH, 999, [0]),
             (5000, [0, U32_MAX - 2], 100, 3, bank.TOO_MUCH, 5000, [0, U32_MAX - 2]),
             (5000, [0, U32_MAX - 3], 100, 3, bank.OK, 4900, [3, U32_MAX]),
@@ -34,8 +35,10 @@ class Charges(unittest.TestCase):
             with self.subTest(coins=coins, points=points, cost=cost):
                 sender = acc.Account(1, coins=coins)
                 receivers = [acc.Account(2 + i, points=p) for i, p in enumerate(points)]
-                self.assertEqual(room_gifts.charge(sender, receivers, cost, count), code)
+                store = acc.AccountStore()
+                self.assertEqual(room_gifts.charge(store, sender, receivers, cost, count), code)
                 self.assertEqual(sender.coins, after)
+                self.assertEqual(store.takings, coins - after, "the house takes what was charged")
                 self.assertEqual([r.points for r in receivers], points_after)
 
     def test_random_gifts_make_and_lose_no_coin(self):
@@ -45,7 +48,8 @@ class Charges(unittest.TestCase):
         with tempfile.TemporaryDirectory() as d:
             with open(os.path.join(d, "rooms.json"), "w", encoding="utf-8") as f:
                 json.dump({"rooms": [{"id": 1001, "name": "r", "simulated_users": 0}]}, f)
-            accounts = {i: acc.Account(i, level=64, coins=rng.randrange(0, 3_000_000)) for i in range(1, 7)}
+            accounts = acc.AccountStore(
+                {i: acc.Account(i, level=64, coins=rng.randrange(0, 3_000_000)) for i in range(1, 7)})
             world = RoomWorld(accounts, os.path.join(d, "rooms.json"))
         room = world.rooms[1001]
         for a in accounts.values():
@@ -66,6 +70,7 @@ class Charges(unittest.TestCase):
                 self.assertEqual(sender.account.coins, coins)
         self.assertGreater(takings, 0)
         self.assertEqual(sum(a.coins for a in accounts.values()) + takings, before)
+        self.assertEqual(accounts.takings, takings)
         self.assertEqual(sum(a.points for a in accounts.values()), points)
 
     def test_catalogue_prices(self):
@@ -150,6 +155,23 @@ class Gifts(RoomServerTest):
         self.assertEqual((user, room, left), (10001, 1001, 0))
         self.assertIn(prize, room_gifts.TREASURE_PRIZES)
         self.assertEqual(coins, self.accounts[10001].coins)
+        self.assertEqual(self.accounts.takings, 30_000_000 - coins, "the gifts in, the prize out")
+
+    async def test_seals_and_the_props_gifts_keep_the_books(self):
+        def total():
+            return sum(a.coins + a.bank_balance for a in self.accounts.values()) + self.accounts.takings
+
+        before = total()
+        a = await self.joined(10001, "pw1")
+        await self.joined(10003, "pw3")
+        a.send(request(89, struct.pack("<IIIH2x", 1001, 10001, 10003, 7)))  # a seal of the default price
+        await a.until(lambda t, p: t == 90)
+        self.assertEqual((self.accounts[10001].coins, self.accounts.takings), (4900, 100))
+        crowd = self.service.crowds[1001]
+        for sim in crowd.sims():
+            crowd.gift(sim)
+            self.assertEqual(sim.account.coins, 10 ** 8, "the house tops the prop's purse up")
+        self.assertEqual(total(), before)
 
 
 class Effects(unittest.TestCase):

@@ -110,7 +110,7 @@ class RoomServerTest(unittest.IsolatedAsyncioTestCase):
         self.dir = tempfile.TemporaryDirectory()
         with open(os.path.join(self.dir.name, "rooms.json"), "w", encoding="utf-8") as f:
             json.dump(ROOMS, f, ensure_ascii=False)
-        self.accounts = {}
+        self.accounts = acc.AccountStore()
         for line in ACCOUNTS.splitlines():
             a = acc.parse_account(line)
             self.accounts[a.user_id] = a
