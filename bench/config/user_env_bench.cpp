@@ -1,6 +1,7 @@
 // A 20 MB userenv.conf: loading and saving the account's settings against
 // the reference of reading the file and splitting it into lines (what any
-// line-based reader pays), measured in the same run.
+// line-based reader pays), measured in the same run, for padding written
+// tightly and with blanks after every value.
 #include <unistd.h>
 
 #include <chrono>
@@ -19,11 +20,13 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Sections of padding keys, the real ones last, about `bytes` long.
-std::string LargeUserEnv(std::size_t bytes) {
+std::string LargeUserEnv(std::size_t bytes, std::size_t blanksAfterValue) {
+    const std::string blanks(blanksAfterValue, ' ');
     std::string text;
     for (int section = 0; text.size() < bytes; ++section) {
         text += "[pad" + std::to_string(section) + "]\r\n";
-        for (int key = 0; key < 50; ++key) text += "key" + std::to_string(key) + "=" + std::to_string(section) + "\r\n";
+        for (int key = 0; key < 50; ++key)
+            text += "key" + std::to_string(key) + "=" + std::to_string(section) + blanks + "\r\n";
     }
     return text + "[other]\r\nentersendmsg=0\r\n[net]\r\nnetmode=2\r\n";
 }
@@ -43,15 +46,12 @@ double ReadAndSplit(const std::filesystem::path& file) {
     return seconds;
 }
 
-}  // namespace
-
-int main() {
-    const auto program = std::filesystem::temp_directory_path() / ("zv-userenv-bench-" + std::to_string(getpid()));
+// Loads and saves one file shape; false when the real keys were not read.
+bool Measure(const std::filesystem::path& program, const char* shape, std::size_t blanksAfterValue) {
     const auto folder = zv::UserFolder(program, 10001);
-    std::filesystem::create_directories(folder);
-    const std::string text = LargeUserEnv(20u << 20);
+    const std::string text = LargeUserEnv(20u << 20, blanksAfterValue);
     zv::WriteWholeFile(folder / "userenv.conf", text);
-    std::printf("userenv.conf of %.1f MB\n", text.size() / 1048576.0);
+    std::printf("userenv.conf of %.1f MB, %s\n", text.size() / 1048576.0, shape);
 
     const double reference = ReadAndSplit(folder / "userenv.conf");
     zv::UserEnv env;
@@ -65,6 +65,16 @@ int main() {
     std::printf("read and split (reference): %8.3f s\n", reference);
     std::printf("LoadUserFiles:              %8.3f s  ratio %.1f  (netmode %d)\n", load, load / reference, env.netmode);
     std::printf("SaveUserFiles(userenv):     %8.3f s  ratio %.1f\n", save, save / reference);
+    return env.netmode == 2;
+}
+
+}  // namespace
+
+int main() {
+    const auto program = std::filesystem::temp_directory_path() / ("zv-userenv-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(zv::UserFolder(program, 10001));
+    bool ok = Measure(program, "tight padding", 0);
+    ok &= Measure(program, "24 blanks after every value", 24);
     std::filesystem::remove_all(program);
-    return env.netmode == 2 ? 0 : 1;
+    return ok ? 0 : 1;
 }

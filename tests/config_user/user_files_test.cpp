@@ -1,6 +1,5 @@
 // The per-account files: userenv.conf rules, text.txt, font.conf, tempCache.dat
 // and the folder created on first save.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "config/config_lines.h"
 #include "config/user/autostart.h"
 #include "config/user/user_files.h"
 #include "config/user/user_texts.h"
@@ -104,34 +102,21 @@ TEST_F(UserFilesTest, NewFileHasSectionsAndKeysInTheirOrder) {
 }
 
 // A large userenv.conf in the program folder (padding sections, blanks after
-// every value, the real keys last) costs about one pass over its lines: timed
-// against reading the file and splitting it into lines in the same run.
-TEST_F(UserFilesTest, LargeSettingsFileIsReadInAboutOnePass) {
+// every value, the real keys last) still gives the real keys. Its speed
+// against a plain read of the file is measured in bench/config.
+TEST_F(UserFilesTest, LargeSettingsFileKeepsTheKeysAfterThePadding) {
     std::string text;
     for (int section = 0; text.size() < (4u << 20); ++section) {
         text += "[pad" + std::to_string(section) + "]\r\n";
         for (int key = 0; key < 50; ++key) text += "key" + std::to_string(key) + "=1" + std::string(24, ' ') + "\r\n";
     }
-    text += "[net]\r\nnetmode=2\r\n";
+    text += "[other]\r\nentersendmsg=0   \r\n[net]\r\nnetmode=2\r\n";
     WriteText(UserFolder(dir_, 5) / "userenv.conf", text);
-    using Clock = std::chrono::steady_clock;
-
-    auto started = Clock::now();
-    const auto bytes = ReadWholeFile(UserFolder(dir_, 5) / "userenv.conf");
-    std::vector<std::string> lines;
-    ForEachItem({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, '\n',
-                [&](std::string_view line) { lines.emplace_back(line); });
-    const auto reference = Clock::now() - started;
-
     UserEnv env;
     TempCache cache;
-    started = Clock::now();
     LoadUserFiles(dir_, 5, env, cache);
-    const auto load = Clock::now() - started;
     EXPECT_EQ(env.netmode, 2);
-    EXPECT_LT(load, 6 * reference) << std::chrono::duration<double>(load).count() << " s against "
-                                   << std::chrono::duration<double>(reference).count() << " s for "
-                                   << lines.size() << " lines";
+    EXPECT_FALSE(env.entersendmsg);
 }
 
 TEST_F(UserFilesTest, TextsRoundTripAndOneLineKeepsTheWelcome) {
