@@ -6,13 +6,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <ifaddrs.h>
 #include <linux/hdreg.h>
 #include <linux/if_packet.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace zv {
 namespace {
@@ -52,11 +53,12 @@ std::string FirstDiskName(const std::string& sysBlockDir) {
 
 bool ReadSysfsSerial(const std::string& diskDir, char (&field)[kSerialFieldSize]) {
     for (const char* file : {"/device/serial", "/serial"}) {
-        std::ifstream in(diskDir + file);
-        std::string line;
-        if (!in || !std::getline(in, line)) continue;
+        const auto bytes = ReadWholeFile(diskDir + file);  // an oversized file counts as unreadable
+        if (!bytes || bytes->empty()) continue;
+        const auto lineEnd = std::find(bytes->begin(), bytes->end(), std::uint8_t('\n'));
+        const auto length = std::min<std::size_t>(lineEnd - bytes->begin(), sizeof field);
         std::memset(field, ' ', sizeof field);
-        std::memcpy(field, line.data(), std::min(line.size(), sizeof field));
+        std::memcpy(field, bytes->data(), length);
         return true;
     }
     return false;

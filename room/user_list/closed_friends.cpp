@@ -3,11 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 #include "config/user/user_files.h"
+#include "platform/files.h"
 
 namespace zv {
 
@@ -17,11 +16,10 @@ std::filesystem::path ClosedFriends::FilePath(const std::filesystem::path& progr
 
 void ClosedFriends::Load(const std::filesystem::path& file) {
     ids_.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    for (std::size_t at = 0; at + kFieldSize <= bytes.size(); at += kFieldSize) {
-        const char* field = bytes.data() + at;
+    const auto bytes = ReadWholeFile(file);
+    if (!bytes) return;
+    for (std::size_t at = 0; at + kFieldSize <= bytes->size(); at += kFieldSize) {
+        const char* field = reinterpret_cast<const char*>(bytes->data()) + at;
         const std::size_t len = strnlen(field, kFieldSize);
         std::uint32_t id = 0;
         std::from_chars(field, field + len, id);
@@ -32,20 +30,13 @@ void ClosedFriends::Load(const std::filesystem::path& file) {
 bool ClosedFriends::Save(const std::filesystem::path& file) const {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    // Written beside and renamed, so a failed write never leaves half a list.
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (std::uint32_t id : ids_) {
-            std::array<char, kFieldSize> field{};
-            std::to_chars(field.data(), field.data() + field.size() - 1, id);
-            out.write(field.data(), field.size());
-        }
-        if (!out.flush()) return false;
+    std::string bytes;
+    for (std::uint32_t id : ids_) {
+        std::array<char, kFieldSize> field{};
+        std::to_chars(field.data(), field.data() + field.size() - 1, id);
+        bytes.append(field.data(), field.size());
     }
-    std::filesystem::rename(temp, file, ec);
-    return !ec;
+    return WriteWholeFile(file, bytes);
 }
 
 bool ClosedFriends::Add(std::uint32_t id) { return id != 0 && ids_.insert(id).second; }

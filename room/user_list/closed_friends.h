@@ -15,7 +15,8 @@ public:
     static std::filesystem::path FilePath(const std::filesystem::path& programDirectory, std::uint32_t ownId);
 
     // Replaces the list with the file's ids (id 0 and repeats skipped); a
-    // missing file gives an empty list.
+    // missing, unreadable or oversized file (over kMaxFileBytes) gives an
+    // empty list.
     void Load(const std::filesystem::path& file);
     // Rewrites the file whole, creating the folders; false when it cannot be written.
     bool Save(const std::filesystem::path& file) const;

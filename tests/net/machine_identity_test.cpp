@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "net/machine_identity.h"
+#include "platform/files.h"
 
 namespace zv {
 namespace {
@@ -117,6 +118,17 @@ TEST_F(DiskTree, LongSerialIsCutToTwentyCharacters) {
     char out[kDiskSerialSize];
     EXPECT_TRUE(Read(out));
     EXPECT_STREQ(out, "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(DiskTree, OversizedSerialFileIsUnreadableAndTheNextOneServes) {
+    Disk("sda", "NEVERREAD");
+    fs::resize_file(root / "block" / "sda" / "device" / "serial", kMaxFileBytes + 1);
+    char out[kDiskSerialSize];
+    EXPECT_FALSE(Read(out));
+    EXPECT_STREQ(out, "");
+    std::ofstream(root / "block" / "sda" / "serial") << "FALLBACK7\nsecond line\n";
+    EXPECT_TRUE(Read(out));
+    EXPECT_STREQ(out, "FALLBACK7");
 }
 
 TEST(DiskSerial, ThisMachineGivesAShortTextOrNothing) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/files.h"
 #include "room/user_list/closed_friends.h"
 #include "tests/config_tables/temp_folder.h"
 
@@ -25,6 +26,18 @@ TEST(ClosedFriends, ReadsFieldsSkippingZeroRepeatsAndATornTail) {
     ClosedFriends friends;
     friends.Load(file);
     EXPECT_EQ(friends.Ids(), (std::set<std::uint32_t>{123, 456}));
+}
+
+TEST(ClosedFriends, OversizedFileGivesAnEmptyList) {
+    test::TempFolder dir;
+    const auto file = ClosedFriends::FilePath(dir.path(), 1000);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << Field("123");
+    std::filesystem::resize_file(file, kMaxFileBytes + ClosedFriends::kFieldSize);
+    ClosedFriends friends;
+    friends.Add(5);
+    friends.Load(file);
+    EXPECT_TRUE(friends.Ids().empty());
 }
 
 TEST(ClosedFriends, SavesEveryIdAndReadsItBack) {
