@@ -10,6 +10,7 @@ import struct
 
 import room_bank as bank
 import room_wire as rw
+from room_track import Track
 
 log = logging.getLogger("room.gifts")
 
@@ -62,6 +63,10 @@ class Gifts:
 
     def __init__(self, world):
         self.world = world
+        self.tracks = {}  # room number -> Track
+
+    def track(self, room):
+        return self.tracks.setdefault(room.room_id, Track())
 
     def price(self, gift_id):
         return self.world.gift_prices.price(gift_id)
@@ -106,6 +111,12 @@ class Gifts:
                                 time=int(self.world.clock()))
         rooms = self.world.rooms.values() if kind == SEND_WORLD else [room]
         for r in rooms:
+            if kind == SEND_WORLD:
+                self.track(r).add_world(record)
+            elif big:
+                moved = self.track(r).add_big(record)
+                if moved:
+                    self.world.broadcast(r, moved)
             self.world.broadcast(r, rw.event(rw.EV_GIFT, record))
 
     def tell_balances(self, room, accounts):

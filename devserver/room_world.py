@@ -124,6 +124,9 @@ class RoomWorld:
         session.send(rw.notices_event(room.room_id, list(enumerate(room.notices))))
         session.send(rw.mic_queue(room.mic_queue))
         session.send(rw.pack("<II", rw.EV_FAVOURITE, 0, int(user.user_id in room.favourites)))
+        track = self.gifts.track(room).event()
+        if track:
+            session.send(track)
 
     def remove(self, room, user, operator=None, reason=0, tell_target=True):
         """Takes `user` out of `room` and tells everybody (him too, when asked)."""

@@ -142,6 +142,30 @@ class Gifts(RoomServerTest):
         self.assertEqual(self.accounts[10001].coins, 2_000_000 - room_gifts.WORLD_FEE - room_gifts.load_catalogue()[14])
         self.assertEqual(self.accounts[10004].points, 1)
 
+    async def test_track_keeps_the_latest_big_gifts_for_whoever_enters(self):
+        def slots(packet):
+            """(slot, gift) of each record of an event 16."""
+            return [(struct.unpack_from("<h", packet, at + 40)[0], struct.unpack_from("<I", packet, at + 20)[0])
+                    for at in range(12, len(packet), 152)]
+
+        self.accounts[10001].coins = 10_000_000
+        a = await self.joined(10001, "pw1")
+        b = await self.joined(10003, "pw3")
+        for gift_id in (14, 15, 16, 13, 17, 14):  # 13 at 5,000 coins is no big gift
+            a.send(gift(1001, 10001, 10003, gift_id, 1))
+        _, moved = await b.until(lambda t, p: t == 16 and p[7] == 4)
+        self.assertEqual(slots(moved), [(2, 17), (3, 16), (4, 15), (5, 14)], "the older ones move along")
+        _, shown = await b.until(lambda t, p: t == 23)
+        self.assertEqual(struct.unpack_from("<I", shown, 12 + 20)[0], 14, "then the new one, in slot 1")
+        self.assertEqual(struct.unpack_from("<h", shown, 12 + 40)[0], 1)
+        a.send(gift(1001, 10001, 10003, 15, 1))
+        a.send(world_gift(1001, 10001, 10004, 13, 0))
+        await b.until(lambda t, p: t == 23 and p[12 + 28] == 3)
+        c = await self.joined(10002, "pw2")
+        _, held = await c.until(lambda t, p: t == 16)
+        self.assertEqual(slots(held), [(0, 13), (1, 15), (2, 14), (3, 17), (4, 16), (5, 15)])
+        self.assertEqual(held[7], 6, "the header counts them")
+
     async def test_treasure_boxes_are_won_by_spending(self):
         self.accounts[10001].coins = 30_000_000
         a = await self.joined(10001, "pw1")

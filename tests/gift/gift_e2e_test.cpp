@@ -1,7 +1,8 @@
-// Two clients in a room of the reference servers: one sends the other a gift
-// from the gift panel; both see the gift's lines, and each balance is what the
+// Clients in a room of the reference servers: one sends the other a gift from
+// the gift panel; both see the gift's lines, and each balance is what the
 // server reports. A gift beyond the purse is refused by the server with its
-// text and charges nothing.
+// text and charges nothing. Whoever enters later finds the room's big gifts
+// on the track.
 #include <gtest/gtest.h>
 
 #include "tests/room_window/room_client.h"
@@ -59,6 +60,32 @@ TEST_F(GiftE2E, BothSeeTheGiftAndTheServersBalances) {
     loop.RunUntil([] { return false; }, 300);
     EXPECT_EQ(me.coins, coins - 10000);
     EXPECT_EQ(other.room().users().Own().points, points + 2);
+}
+
+TEST_F(GiftE2E, LaterEntrantFindsTheTrack) {
+    Client rich(loop, kRich, "fortune888", "金币大亨");
+    Client other(loop, kOther, "summer2026", "夏日微风");
+    Enter(rich, kRich);
+    Enter(other, kRich);
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    CWndGift& panel = rich.room().gifts().panel();
+    for (int gift : {16, 14}) {  // 游艇, then 皇冠: both big enough for the track
+        panel.ChooseRecipient(kOther);
+        panel.OnGiftClicked(gift);
+    }
+    const CGiftDisplay& seen = other.room().gifts().display();
+    ASSERT_TRUE(loop.RunUntil([&] { return seen.TrackSlot(1) && seen.TrackSlot(1)->giftId == 14; }));
+
+    Client late(loop, 10001, "zorvik123", "星河漫步");
+    Enter(late, kRich);
+    const CGiftDisplay& track = late.room().gifts().display();
+    ASSERT_TRUE(loop.RunUntil([&] { return track.TrackSlot(2).has_value(); }));
+    EXPECT_EQ(std::uint32_t(track.TrackSlot(1)->giftId), 14u);  // a packed field: copied out
+    EXPECT_EQ(std::uint32_t(track.TrackSlot(2)->giftId), 16u);
+    const std::u16string& html = track.TrackHtml();
+    EXPECT_LT(html.find(u"1个皇冠"), html.find(u"1个游艇")) << "the newest first";
+    EXPECT_NE(html.find(u"游艇"), std::u16string::npos);
+    EXPECT_NE(html.find(u"金币大亨(10003)"), std::u16string::npos);
 }
 
 }  // namespace
