@@ -14,7 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Datagram::Rtcp:
         PictureLossRequests(data, size);
         break;
-    default:
+    case Datagram::Video:
+    case Datagram::Audio:
+        RtpSsrc(data);
+        RtpSeq(data);
+        break;
+    case Datagram::Other:
         break;
     }
     return 0;

@@ -19,8 +19,22 @@ std::uint32_t ReadBe32(const std::uint8_t* p) {
 
 constexpr std::uint8_t kRtcpFirst = 200;  // SR
 constexpr std::uint8_t kRtcpLast = 206;   // PSFB
+constexpr std::uint8_t kRtcpRtpfb = 205;
 constexpr std::uint8_t kRtcpPsfb = 206;
 constexpr std::uint8_t kFmtPli = 1;
+constexpr std::uint8_t kFmtNack = 1;
+
+void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Header, sender SSRC 0 and media SSRC of a feedback packet of `words` + 1 words.
+std::vector<std::uint8_t> Feedback(std::uint8_t type, std::uint8_t fmt, std::uint8_t words, std::uint32_t mediaSsrc) {
+    std::vector<std::uint8_t> out = {std::uint8_t(0x80 | fmt), type, 0, words};
+    PutBe32(out, 0);
+    PutBe32(out, mediaSsrc);
+    return out;
+}
 
 }  // namespace
 
@@ -49,6 +63,9 @@ bool IsRtcp(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && (data[0] >> 6) == 2 && data[1] >= kRtcpFirst && data[1] <= kRtcpLast;
 }
 
+std::uint32_t RtpSsrc(const std::uint8_t* rtp) { return ReadBe32(rtp + 8); }
+std::uint16_t RtpSeq(const std::uint8_t* rtp) { return static_cast<std::uint16_t>(rtp[2] << 8 | rtp[3]); }
+
 Datagram Classify(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kRtpHeader = 12;
     if (IsControl(data, size)) return Datagram::Control;
@@ -75,6 +92,14 @@ std::optional<Reply> ParseReply(const std::uint8_t* data, std::size_t size) {
     }
     return reply;
 }
+
+std::vector<std::uint8_t> EncodeNack(std::uint32_t mediaSsrc, std::uint16_t seq) {
+    auto out = Feedback(kRtcpRtpfb, kFmtNack, 3, mediaSsrc);
+    PutBe32(out, std::uint32_t(seq) << 16);  // no further packets in the bitmask
+    return out;
+}
+
+std::vector<std::uint8_t> EncodePictureLoss(std::uint32_t mediaSsrc) { return Feedback(kRtcpPsfb, kFmtPli, 2, mediaSsrc); }
 
 std::vector<std::uint32_t> PictureLossRequests(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint32_t> ssrcs;

@@ -69,9 +69,19 @@ std::optional<Reply> ParseReply(const std::uint8_t* data, std::size_t size);
 bool IsControl(const std::uint8_t* data, std::size_t size);
 bool IsRtcp(const std::uint8_t* data, std::size_t size);
 
+// The SSRC and sequence number of an RTP packet (at least 12 bytes).
+std::uint32_t RtpSsrc(const std::uint8_t* rtp);
+std::uint16_t RtpSeq(const std::uint8_t* rtp);
+
 // What a datagram from the relay is; Other for anything to be dropped.
 enum class Datagram { Control, Rtcp, Video, Audio, Other };
 Datagram Classify(const std::uint8_t* data, std::size_t size);
+
+// Feedback the engine sends the relay at once, each alone in its datagram
+// (reduced-size RTCP, sender SSRC 0): a Generic NACK for one lost packet and
+// a Picture Loss Indication asking for a key frame.
+std::vector<std::uint8_t> EncodeNack(std::uint32_t mediaSsrc, std::uint16_t seq);
+std::vector<std::uint8_t> EncodePictureLoss(std::uint32_t mediaSsrc);
 
 // Media SSRCs asked for a key frame (RTCP PSFB PLI) in a compound RTCP packet;
 // walks the packets' length fields and stops at the first that overruns.

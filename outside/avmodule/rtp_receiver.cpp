@@ -1,6 +1,7 @@
 #include "outside/avmodule/rtp_receiver.h"
 
 #include <gst/net/gstnetaddressmeta.h>
+#include <gst/rtp/gstrtpbuffer.h>
 #include <gst/video/video.h>
 
 #include <algorithm>
@@ -20,11 +21,6 @@ namespace {
 // a live conversation must not lag by a second. On a LAN it leaves time for
 // several retransmission rounds.
 constexpr int kLiveLatencyMs = 200;
-// Receiver reports at least this often, and feedback (NACK, PLI) leaves at
-// once whatever the number of members: AVPF's early mode would hold all but
-// the first NACK of a report interval until their packets are past use.
-constexpr guint64 kRtcpIntervalNs = 100 * GST_MSECOND;
-constexpr guint kImmediateFeedbackMembers = 1000;
 
 int SessionOf(int payload) { return payload == kPayloadVideo ? 0 : 1; }
 int PayloadOfSession(guint session) { return session == 0 ? kPayloadVideo : kPayloadAudio; }
@@ -66,13 +62,6 @@ bool CRtpReceiver::Start() {
     g_signal_connect(rtpbin_.get(), "new-jitterbuffer", G_CALLBACK(OnJitterBuffer), this);
     for (int session = 0; session < 2; ++session) {
         gst_object_unref(gst_element_request_pad_simple(rtpbin_.get(), PadName("recv_rtp_sink_", session).c_str()));
-        GObject* rtpSession = nullptr;
-        g_signal_emit_by_name(rtpbin_.get(), "get-internal-session", guint(session), &rtpSession);
-        if (rtpSession) {
-            g_object_set(rtpSession, "rtcp-min-interval", kRtcpIntervalNs, "rtcp-immediate-feedback-threshold",
-                         kImmediateFeedbackMembers, nullptr);
-            g_object_unref(rtpSession);
-        }
         GstPtr<GstPad> rtcp(gst_element_request_pad_simple(rtpbin_.get(), PadName("send_rtcp_src_", session).c_str()));
         GstPtr<GstElement> sink = ChildByName(pipeline_.get(), PadName("rtcp", session).c_str());
         GstPtr<GstPad> sinkPad(gst_element_get_static_pad(sink.get(), "sink"));
@@ -92,6 +81,7 @@ GstPadProbeReturn CRtpReceiver::SortDatagram(GstPad*, GstPadProbeInfo* info, gpo
     if (!from || !self->transport_.FromServer(from->addr) || !gst_buffer_map(buffer, &map, GST_MAP_READ))
         return GST_PAD_PROBE_DROP;
     GstPadProbeReturn verdict = GST_PAD_PROBE_DROP;
+    bool repair = false;
     switch (relay::Classify(map.data, map.size)) {
     case relay::Datagram::Control:
         self->transport_.HandleReply(map.data, map.size);
@@ -102,11 +92,17 @@ GstPadProbeReturn CRtpReceiver::SortDatagram(GstPad*, GstPadProbeInfo* info, gpo
     case relay::Datagram::Video:
     case relay::Datagram::Audio:
         verdict = GST_PAD_PROBE_OK;
+        repair = self->requested_.Answered(relay::RtpSsrc(map.data), relay::RtpSeq(map.data));
         break;
     case relay::Datagram::Other:
         break;
     }
     gst_buffer_unmap(buffer, &map);
+    if (repair) {
+        buffer = gst_buffer_make_writable(buffer);
+        GST_BUFFER_FLAG_SET(buffer, GST_RTP_BUFFER_FLAG_RETRANSMISSION);
+        GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    }
     return verdict;
 }
 
@@ -197,8 +193,32 @@ void CRtpReceiver::OnJitterBuffer(GstElement*, GstElement* jitterBuffer, guint s
     const int payload = PayloadOfSession(session);
     const std::uint32_t userId = relay::UserOfSsrc(ssrc, payload);
     self->Configure(jitterBuffer, userId, payload);
+    GstPtr<GstPad> sink(gst_element_get_static_pad(jitterBuffer, "sink"));
+    gst_pad_add_probe(sink.get(), GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, SendFeedback, new Feedback{self, ssrc},
+                      [](gpointer feedback) { delete static_cast<Feedback*>(feedback); });
     std::lock_guard lock(self->mutex_);
     self->jitterBuffers_[{userId, payload}].reset(GST_ELEMENT(gst_object_ref(jitterBuffer)));
+}
+
+// rtpbin would put these requests into its RTCP, which may leave only once a
+// report interval has passed and then finds the packet's time over; the
+// relay answers at once, so they leave at once.
+GstPadProbeReturn CRtpReceiver::SendFeedback(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    const auto* feedback = static_cast<const Feedback*>(data);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    const GstStructure* s = gst_event_get_structure(event);
+    guint seqnum = 0;
+    std::vector<std::uint8_t> datagram;
+    if (s && gst_structure_has_name(s, "GstRTPRetransmissionRequest") && gst_structure_get_uint(s, "seqnum", &seqnum)) {
+        datagram = relay::EncodeNack(feedback->ssrc, static_cast<std::uint16_t>(seqnum));
+        feedback->self->requested_.Requested(feedback->ssrc, static_cast<std::uint16_t>(seqnum));
+    } else if (gst_video_event_is_force_key_unit(event)) {
+        datagram = relay::EncodePictureLoss(feedback->ssrc);
+    } else {
+        return GST_PAD_PROBE_OK;
+    }
+    feedback->self->transport_.Send(datagram.data(), datagram.size());
+    return GST_PAD_PROBE_DROP;
 }
 
 void CRtpReceiver::Configure(GstElement* jitterBuffer, std::uint32_t userId, int payload) {
@@ -235,6 +255,7 @@ std::optional<JitterStats> CRtpReceiver::Stats(std::uint32_t userId, int payload
     gst_structure_get_uint64(stats, "num-late", &out.late);
     gst_structure_get_uint64(stats, "num-duplicates", &out.duplicates);
     gst_structure_get_uint64(stats, "rtx-count", &out.retransmissionRequests);
+    gst_structure_get_uint64(stats, "rtx-success-count", &out.repaired);
     gst_structure_free(stats);
     return out;
 }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "outside/avmodule/gst_support.h"
+#include "outside/avmodule/retransmission_log.h"
 
 namespace zv::av {
 
@@ -29,6 +30,18 @@ struct JitterStats {
     std::uint64_t late = 0;
     std::uint64_t duplicates = 0;
     std::uint64_t retransmissionRequests = 0;
+    std::uint64_t repaired = 0;  // retransmitted packets that arrived in time
+
+    JitterStats& operator+=(const JitterStats& o) {
+        pushed += o.pushed, lost += o.lost, late += o.late, duplicates += o.duplicates;
+        retransmissionRequests += o.retransmissionRequests, repaired += o.repaired;
+        return *this;
+    }
+    JitterStats& operator-=(const JitterStats& o) {
+        pushed -= o.pushed, lost -= o.lost, late -= o.late, duplicates -= o.duplicates;
+        retransmissionRequests -= o.retransmissionRequests, repaired -= o.repaired;
+        return *this;
+    }
 };
 
 class CRtpReceiver {
@@ -53,7 +66,14 @@ private:
         GstElement* gain = nullptr; // audio only
     };
 
+    // The stream a jitter buffer's feedback is about.
+    struct Feedback {
+        CRtpReceiver* self;
+        std::uint32_t ssrc;
+    };
+
     static GstPadProbeReturn SortDatagram(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static GstPadProbeReturn SendFeedback(GstPad* pad, GstPadProbeInfo* info, gpointer feedback);
     static GstCaps* PayloadCaps(guint pt);
     static void OnDemuxPad(GstElement* demux, GstPad* pad, gpointer self);
     static void OnRtpbinPad(GstElement* rtpbin, GstPad* pad, gpointer self);
@@ -69,6 +89,7 @@ private:
     GstPtr<GstElement> pipeline_;
     GstPtr<GstElement> rtpbin_;
     std::atomic<int> errors_{0};
+    CRetransmissionLog requested_;
     mutable std::mutex mutex_;
     std::map<Key, Branch> branches_;
     std::map<Key, GstPtr<GstElement>> jitterBuffers_;

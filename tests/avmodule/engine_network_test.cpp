@@ -20,11 +20,7 @@ struct Window {
 // figures steady, the pictures alone are few.
 JitterStats Counted(CAVModuleMgr& viewer) {
     JitterStats sum;
-    for (int payload : {kPayloadVideo, kPayloadAudio}) {
-        const auto s = viewer.ReceiverStats(kHolder, payload).value_or(JitterStats{});
-        sum = {sum.pushed + s.pushed, sum.lost + s.lost, sum.late + s.late, sum.duplicates + s.duplicates,
-               sum.retransmissionRequests + s.retransmissionRequests};
-    }
+    for (int payload : {kPayloadVideo, kPayloadAudio}) sum += viewer.ReceiverStats(kHolder, payload).value_or(JitterStats{});
     return sum;
 }
 
@@ -33,13 +29,12 @@ Window Observe(CAVModuleMgr& viewer, PictureLog& pictures, std::chrono::millisec
     const auto before = Counted(viewer);
     const std::size_t seen = pictures.counters().size();
     std::this_thread::sleep_for(span);
-    const auto after = Counted(viewer);
+    auto after = Counted(viewer);
     auto counters = pictures.counters();
     counters.erase(counters.begin(), counters.begin() + static_cast<long>(seen));
     counters.erase(std::unique(counters.begin(), counters.end()), counters.end());
     Window w;
-    w.stats = {after.pushed - before.pushed, after.lost - before.lost, after.late - before.late,
-               after.duplicates - before.duplicates, after.retransmissionRequests - before.retransmissionRequests};
+    w.stats = after -= before;
     w.frames = counters.size();
     w.range = counters.empty() ? 0 : counters.back() - counters.front() + 1;
     return w;
@@ -72,11 +67,12 @@ TEST(EngineNetwork, RetransmissionRepairsWhatTheRelayDrops) {
     std::printf("without retransmission: %llu of %llu packets lost, %zu of %d frames shown\n",
                 (unsigned long long)plain.stats.lost, (unsigned long long)(plain.stats.pushed + plain.stats.lost),
                 plain.frames, plain.range);
-    std::printf("with retransmission: %llu of %llu packets lost, %llu requests, %zu of %d frames shown; "
-                "%llu late; relay nacked %u, resent %u, missed %u\n",
+    std::printf("with retransmission: %llu of %llu packets lost, %llu requests, %llu repaired, %zu of %d frames "
+                "shown; %llu late; relay nacked %u, resent %u, missed %u\n",
                 (unsigned long long)repaired.stats.lost,
                 (unsigned long long)(repaired.stats.pushed + repaired.stats.lost),
-                (unsigned long long)repaired.stats.retransmissionRequests, repaired.frames, repaired.range,
+                (unsigned long long)repaired.stats.retransmissionRequests,
+                (unsigned long long)repaired.stats.repaired, repaired.frames, repaired.range,
                 (unsigned long long)repaired.stats.late, relayCounters[std::size_t(relay::Counter::Nacked)],
                 relayCounters[std::size_t(relay::Counter::Resent)], relayCounters[std::size_t(relay::Counter::Missed)]);
     // Both figures are noisy on a busy machine (the sender itself skips
@@ -86,6 +82,8 @@ TEST(EngineNetwork, RetransmissionRepairsWhatTheRelayDrops) {
     EXPECT_GT(LostShare(plain), 0.06);
     EXPECT_LT(LostShare(repaired), LostShare(plain));
     EXPECT_GT(repaired.stats.retransmissionRequests, 0u);
+    EXPECT_GT(repaired.stats.repaired, 0u);
+    EXPECT_EQ(plain.stats.repaired, 0u);
     EXPECT_GT(relayCounters[std::size_t(relay::Counter::Resent)], 0u);
 }
 

@@ -81,6 +81,14 @@ TEST(RelayProtocol, PictureLossRequestsInCompoundRtcp) {
     EXPECT_TRUE(PictureLossRequests(overrun.data(), overrun.size()).empty());
 }
 
+TEST(RelayProtocol, FeedbackLayout) {
+    EXPECT_EQ(EncodeNack(10001, 0x1234), (Bytes{0x81, 205, 0, 3, 0, 0, 0, 0, 0, 0, 0x27, 0x11, 0x12, 0x34, 0, 0}));
+    const auto pli = EncodePictureLoss(10001);
+    EXPECT_EQ(pli, (Bytes{0x81, 206, 0, 2, 0, 0, 0, 0, 0, 0, 0x27, 0x11}));
+    EXPECT_EQ(Classify(pli.data(), pli.size()), Datagram::Rtcp);
+    EXPECT_EQ(PictureLossRequests(pli.data(), pli.size()), std::vector<std::uint32_t>{10001});
+}
+
 TEST(RelayProtocol, StreamSsrcsKeepAudioAndVideoApart) {
     EXPECT_EQ(StreamSsrc(10001, kPayloadVideo), 10001u);
     EXPECT_EQ(StreamSsrc(10001, kPayloadAudio), 10001u ^ 0x80000000u);
