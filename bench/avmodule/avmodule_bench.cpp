@@ -2,7 +2,9 @@
 //   - the reference relay's forwarding rate against a bare Python UDP loop;
 //   - CPU of one sending plus one receiving engine at 176 x 144 (pictures and
 //     sound) against the same encode, RTP and decode as two gst-launch-1.0
-//     pipelines.
+//     pipelines, with what the receiver got: pictures, delays, sound level;
+//   - with the relay dropping packets: the pictures shown whole against those
+//     sent, and the packets retransmission repaired.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,30 +15,31 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <chrono>
-#include <mutex>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "outside/avmodule/av_module_mgr.h"
-#include "outside/avmodule/frame_counter.h"
 #include "outside/avmodule/relay_protocol.h"
 #include "outside/avmodule/test_media.h"
 #include "tests/support/engine_calls.h"
+#include "tests/support/media_logs.h"
 #include "tests/support/media_relay_process.h"
 
 namespace {
 
 using namespace zv::av;
-using Clock = std::chrono::steady_clock;
+using namespace zv::av::testing;
 
 int UdpSocket() {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -146,23 +149,6 @@ pid_t Launch(const std::string& pipeline) {
     return pid;
 }
 
-// Counts what the viewer is handed, to show that media flowed, and how long
-// each picture took from the test camera to the viewer's notify.
-struct Counter final : IVideoPlayDataNotify, IAudioPlayDataNotify {
-    std::atomic<long> pictures{0}, soundBytes{0};
-    std::mutex mutex;
-    std::vector<double> delaysMs;
-    void OnVideoPlayData(int, const std::uint8_t* pixels, int, int width, int height) override {
-        ++pictures;
-        const auto counter = ReadFrameCounter(pixels, width, height);
-        const auto captured = counter ? TestCameraCaptureTime(*counter) : std::nullopt;
-        std::lock_guard lock(mutex);
-        if (captured)
-            delaysMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *captured).count());
-    }
-    void OnAudioPlayData(const std::uint8_t*, int size) override { soundBytes += size; }
-};
-
 // Both run at once over the same seconds, so the machine's other load weighs
 // on both alike.
 void EngineCpu(double seconds) {
@@ -186,15 +172,17 @@ void EngineCpu(double seconds) {
         "audio/x-raw,rate=48000,channels=1 ! opusenc bitrate=24000 audio-type=voice complexity=7 inband-fec=true "
         "frame-size=20 ! rtpopuspay pt=97 mtu=1000 ! udpsink host=127.0.0.1 port=" + audio);
 
-    Counter counter;
+    PictureLog pictures;
+    SoundLog sound;
     zv::testing::MediaRelayProcess relay;
-    auto holder = zv::av::testing::StartEngine(relay.port(), 1);
-    auto viewer = zv::av::testing::StartEngine(relay.port(), 2);
-    zv::av::testing::Publish(*holder, 1, kTestCameraNames[0], 176, 144);
-    zv::av::testing::Watch(*viewer, 1, counter, counter);
+    auto holder = StartEngine(relay.port(), 1);
+    auto viewer = StartEngine(relay.port(), 2);
+    Publish(*holder, 1, kTestCameraNames[0], 176, 144);
+    Watch(*viewer, 1, pictures, sound);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double ownBefore = OwnCpuSeconds();
     const double bareBefore = CpuSeconds(sender) + CpuSeconds(receiver);
+    sound.Mark();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double engines = (OwnCpuSeconds() - ownBefore) / seconds;
     const double bare = (CpuSeconds(sender) + CpuSeconds(receiver) - bareBefore) / seconds;
@@ -202,27 +190,61 @@ void EngineCpu(double seconds) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    std::printf("engines: %ld pictures and %ld bytes of sound received in %.0f s\n", counter.pictures.load(),
-                counter.soundBytes.load(), seconds + 1);
-    {
-        std::lock_guard lock(counter.mutex);
-        auto& d = counter.delaysMs;
-        std::sort(d.begin(), d.end());
-        if (!d.empty())
-            std::printf("capture to display over loopback and the relay: median %.0f ms, 99th percentile %.0f ms "
-                        "(%zu pictures)\n",
-                        d[d.size() / 2], d[d.size() * 99 / 100], d.size());
-    }
     std::printf("CPU, one sender + one receiver at 176x144 with sound: engines %.3f s/s; gst-launch pair %.3f s/s; "
                 "ratio %.2f\n",
                 engines, bare, engines / bare);
+    std::printf("engines in %.0f s: %ld pictures sent, %d decoded (%zu with a readable counter); sound heard at "
+                "peak %d (%.1f dBFS, the tone is sent at -8.0), %ld bytes\n",
+                seconds + 1, holder->picturesSent(), pictures.pictures(), pictures.counters().size(), sound.Peak(),
+                20 * std::log10(std::max(1, sound.Peak()) / 32768.0), sound.Bytes());
+    const auto delays = CaptureToDisplayMs(pictures);
+    if (!delays.empty())
+        std::printf("capture to display over loopback and the relay: median %.0f ms, 99th percentile %.0f ms "
+                    "(%zu pictures)\n",
+                    delays[delays.size() / 2], delays[delays.size() * 99 / 100], delays.size());
+}
+
+// The holder sends for `seconds` through a relay that drops `drop` of every
+// packet (retransmissions included), then stops; every picture the viewer
+// shows was decoded from all of its packets (the depayloader drops
+// incomplete ones and waits for a key frame).
+void PicturesThroughLoss(double drop, double seconds) {
+    PictureLog pictures;
+    SoundLog sound;
+    zv::testing::MediaRelayProcess relay("0", drop);
+    auto holder = StartEngine(relay.port(), 1);
+    auto viewer = StartEngine(relay.port(), 2);
+    Watch(*viewer, 1, pictures, sound);
+    Publish(*holder, 1);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    holder->DelRTPSender(1, kPayloadVideo);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto counters = pictures.counters();
+    const std::set<std::uint16_t> shown(counters.begin(), counters.end());
+    const long sent = holder->picturesSent();
+    const auto video = viewer->ReceiverStats(1, kPayloadVideo).value_or(JitterStats{});
+    viewer->RequestRelayStats();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto relayed = viewer->relayStats().value_or(std::array<std::uint32_t, relay::kStatsCount>{});
+    auto counter = [&](relay::Counter c) { return relayed[std::size_t(c)]; };
+    std::printf("relay dropping %.0f %%, %.0f s: %zu of %ld pictures shown whole (%.2f %%); video packets: %llu "
+                "received, %llu repaired by retransmission, %llu lost for good; relay: %u dropped, %u nacked, "
+                "%u resent, %u not in its cache, %u key frame requests passed\n",
+                drop * 100, seconds, shown.size(), sent, 100.0 * double(shown.size()) / double(std::max(1L, sent)),
+                (unsigned long long)video.pushed, (unsigned long long)video.repaired, (unsigned long long)video.lost,
+                counter(relay::Counter::Dropped), counter(relay::Counter::Nacked), counter(relay::Counter::Resent),
+                counter(relay::Counter::Missed), counter(relay::Counter::Plis));
 }
 
 }  // namespace
 
-int main() {
+// avmodule_bench [seconds of the loss run, default 30] [share of packets dropped, default 0.05]
+int main(int argc, char** argv) {
     setenv("ZV_TEST_MEDIA", "1", 1);
     setenv("ZV_SOURCE_DIR", ZV_SOURCE_ROOT, 0);
+    const double lossSeconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    const double drop = argc > 2 ? std::atof(argv[2]) : 0.05;
     RelayRate();
     EngineCpu(5.0);
+    PicturesThroughLoss(drop, lossSeconds);
 }

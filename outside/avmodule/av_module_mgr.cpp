@@ -49,7 +49,10 @@ void CAVModuleMgr::StopRTPSession() {
 void CAVModuleMgr::BuildCapture(Medium& m, GstElement* source, const std::string& rest) {
     auto capture = CCaptureStream::Create(source, rest);
     if (capture) {
-        OnBytes(capture->pipeline(), "rtp", [this](const std::uint8_t* data, int size) {
+        const bool video = &m == &video_;
+        OnBytes(capture->pipeline(), "rtp", [this, video](const std::uint8_t* data, int size) {
+            // The marker bit ends a picture's packets.
+            if (video && size > 1 && (data[1] & 0x80)) ++picturesSent_;
             transport_.Send(data, static_cast<std::size_t>(size));
         });
         capture->SetLocalWanted(&m == &video_ ? localVideoWanted_ : localAudioWanted_);

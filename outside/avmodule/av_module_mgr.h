@@ -72,6 +72,8 @@ public:
         return transport_.relayStats();
     }
     int relayAcknowledged() const { return transport_.acknowledged(); }
+    // Pictures the own video sender put on the wire.
+    long picturesSent() const { return picturesSent_; }
 
 private:
     struct Medium {
@@ -98,6 +100,7 @@ private:
     VideoCapture videoCapture_;
     // The own video stream's SSRC, read by the receive thread's key frame requests.
     std::atomic<std::uint32_t> ownVideoSsrc_{0};
+    std::atomic<long> picturesSent_{0};
     bool localVideoWanted_ = false;
     bool localAudioWanted_ = false;
     bool running_ = false;

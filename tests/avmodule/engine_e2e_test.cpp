@@ -48,14 +48,8 @@ TEST_F(EngineE2E, PicturesArriveInOrderWithSoundAndLittleDelay) {
     ASSERT_TRUE(WaitFor([&] { return sound_.Peak() > 3000; }));
 
     // Capture to display: the test camera notes when it burns each counter.
-    const auto shownCounters = pictures_.counters();
-    const auto shownAt = pictures_.arrivals();
-    std::vector<double> delays;
-    for (std::size_t i = 0; i < shownCounters.size(); ++i)
-        if (const auto captured = TestCameraCaptureTime(shownCounters[i]))
-            delays.push_back(std::chrono::duration<double, std::milli>(shownAt[i] - *captured).count());
+    const auto delays = CaptureToDisplayMs(pictures_);
     ASSERT_FALSE(delays.empty());
-    std::sort(delays.begin(), delays.end());
     std::printf("capture to display: median %.0f ms, 99th percentile %.0f ms over %zu frames\n",
                 delays[delays.size() / 2], delays[delays.size() * 99 / 100], delays.size());
     EXPECT_LT(delays[delays.size() / 2], 500.0);
