@@ -283,7 +283,7 @@ LResult CMainFrm::OnEnterRoom(const RoomEntryRequest* request) {
     ++state_.roomRequests;
     room_.Create();
     const CurrentUser& who = app_.roomEntryUser;
-    return roomEntry_.Enter(*request, {who.userId, who.loginPassword, who.level, who.nickname});
+    return roomEntry_.Enter(*request, {who.userId, who.loginPassword, who.level, who.nickname, who.signature});
 }
 
 bool CMainFrm::OnRoomConnection(unsigned msg) {

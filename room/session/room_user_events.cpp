@@ -133,6 +133,25 @@ void RoomUserEvents::OnVestColour(std::uint32_t userId, std::uint32_t colour) {
     }
 }
 
+void RoomUserEvents::OnUserInfo(const UserInfoReply& reply) {
+    RoomUser& own = room_.users.Own();
+    const std::string nickname(FieldText(reply.nickname, sizeof reply.nickname - 1));
+    CRoomSvrClientHandler& handler = room_.env.handler;
+    const std::uint32_t roomId = room_.env.join.roomId;
+    if (reply.vestColor != own.vestColor) handler.SendChangeVestColor(roomId, own.userId, reply.vestColor);
+    if (nickname != own.nickname) handler.SendChangeNickname(roomId, own.userId, nickname);
+    // The id stays: it keys the list, and the server answers only the own user.
+    own.vestColor = reply.vestColor;
+    own.gender = reply.gender;
+    own.nickname = nickname;
+    own.nicknameWide = ToWide(nickname);
+    own.signature = std::string(FieldText(reply.signature, sizeof reply.signature - 1));
+    own.signatureWide = ToWide(own.signature);
+    Relist(own);
+    room_.SystemLine(u"更新个人设置成功!");
+    room_.Changed();
+}
+
 void RoomUserEvents::OnFlower(std::uint32_t userId) {
     if (RoomUser* user = room_.users.Find(userId)) ++user->flowerCount;
 }

@@ -27,6 +27,9 @@ public:
     void OnLords(std::uint32_t lordId, std::uint32_t partnerId);
     void OnNickname(std::uint32_t userId, const char* nickname, std::size_t width);
     void OnVestColour(std::uint32_t userId, std::uint32_t colour);
+    // Event 30: the server saved the own information; what differs from the
+    // own record is announced to the room, then the record takes it.
+    void OnUserInfo(const UserInfoReply& reply);
     void OnFlower(std::uint32_t userId);
     void OnFriendAdded(std::uint32_t ownId, std::uint32_t friendId);
     // Events 128 / 130 / 80: head u32, user id, s16 length, then the text.

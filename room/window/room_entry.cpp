@@ -74,6 +74,8 @@ int CRoomEntry::Enter(const RoomEntryRequest& request, const RoomEntrant& who) {
     me.level = who.level;
     me.nickname = who.nickname;
     me.nicknameWide = ToWide(who.nickname);
+    me.signature = who.signature;
+    me.signatureWide = ToWide(who.signature);
     std::optional<std::u16string> typed;
     if (request.askPassword) {
         typed = AskPassword();

@@ -17,12 +17,13 @@
 
 namespace zv {
 
-// Who enters: the login's account, its password as sent, its level.
+// Who enters: the login's account, its password as sent, its level and texts.
 struct RoomEntrant {
     std::uint32_t userId = 0;
     std::array<char, 32> loginPassword{};
     std::uint32_t level = 0;
-    std::string nickname;  // code-page bytes
+    std::string nickname;   // code-page bytes
+    std::string signature;  // code-page bytes; renames send it back unchanged
 };
 
 // Results of Enter.

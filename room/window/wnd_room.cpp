@@ -112,10 +112,15 @@ void CWndRoom::OnRoomMessage(unsigned number, WParam wParam, LParam copy) {
         case RW_PASSWORD_FAILED: bank_.OnPasswordFailed(); break;
         case RW_DROP_CHANNEL_ROWS: userEvents_.DropChannelRows(); break;
         case RW_ADD_CHANNEL_ROW: userEvents_.AddChannelRow(*reinterpret_cast<const ChannelEntry*>(copy)); break;
-        default:
+        default: {
+            const std::string ownNickname = room_.users.Own().nickname;
             if (bytes) RouteUserEvent(number, wParam, bytes);
             RouteManagement(number, wParam, copy);
+            // The media bar's name label and rename edit follow the own nickname.
+            if (room_.users.Own().nickname != ownNickname)
+                room_.env.loop.Send(mediaBar_.Window(), UM_MEDIA_REFRESH_NAME, 0, 0);
             break;
+        }
     }
 }
 
@@ -157,6 +162,7 @@ void CWndRoom::RouteUserEvent(unsigned number, WParam wParam, const std::uint8_t
             userEvents_.OnNickname(CopyAt<std::uint32_t>(copy, 4), reinterpret_cast<const char*>(copy + 8), 32);
             break;
         case RW_VEST_COLOR: userEvents_.OnVestColour(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8)); break;
+        case RW_USER_INFO: userEvents_.OnUserInfo(CopyAt<UserInfoReply>(copy, 0)); break;
         case RW_FLOWER: userEvents_.OnFlower(CopyAt<std::uint32_t>(copy, 8)); break;
         case RW_FRIEND_ADDED:
             userEvents_.OnFriendAdded(CopyAt<std::uint32_t>(copy, 4), CopyAt<std::uint32_t>(copy, 8));

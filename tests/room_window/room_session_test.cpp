@@ -1,6 +1,6 @@
 // A room visit through the main frame on the deterministic loop against a
 // room server played by the test: entering, join failures, keep-alive,
-// reconnecting, removals and channel passwords.
+// reconnecting, removals, channel passwords and the own information saved.
 #include <gtest/gtest.h>
 
 #include "room_session_fixture.h"
@@ -273,6 +273,62 @@ TEST_F(RoomSessionFixture, EventsWithoutARoomWindowAreRefused) {
     loop.Send(frame().Window(), UM_LEAVE_ROOM, 0, 0);
     EXPECT_FALSE(frame().roomRelay().RoomOpen());
     EXPECT_EQ(frame().State().displayMode, 1);
+}
+
+TEST_F(RoomSessionFixture, SavedOwnInformationIsAnnouncedAndTheMediaBarFollows) {
+    app->roomEntryUser.signature = ToCodePage(u"爱唱歌");
+    EnterAndJoin();
+    CWndMediaSetting& bar = room().mediaBar();
+    ASSERT_TRUE(bar.Create());
+    Received();
+
+    // The bar's rename sends the own texts back with the new nickname; the
+    // signature of the login goes along unchanged.
+    bar.BeginRename();
+    bar.EndRename(u"新名字");
+    const Bytes update = ReadPacket(peer);
+    ASSERT_EQ(update.size(), 121u);
+    EXPECT_EQ(update[5], 29);
+    EXPECT_EQ(FieldText(update.data() + 25, 32), ToCodePage(u"新名字"));
+    EXPECT_EQ(FieldText(update.data() + 57, 64), ToCodePage(u"爱唱歌"));
+
+    // The server's answer (event 30): the colour and the nickname differ, so
+    // both are announced; the own row, the bar's label and its open rename
+    // edit take the new nickname.
+    bar.BeginRename();
+    int barChanges = 0;
+    bar.onChanged = [&] { ++barChanges; };
+    UserInfoReply reply{};
+    reply.userId = kOwnId;
+    reply.vestColor = 3;
+    reply.gender = 1;
+    SetField(reply.nickname, sizeof reply.nickname, ToCodePage(u"新名字"));
+    SetField(reply.signature, sizeof reply.signature, ToCodePage(u"爱唱歌"));
+    Bytes payload(sizeof reply);
+    std::memcpy(payload.data(), &reply, sizeof reply);
+    Deliver(EventPacket(30, payload));
+    EXPECT_EQ(ReadPacket(peer)[5], 71);
+    const Bytes rename = ReadPacket(peer);
+    ASSERT_EQ(rename.size(), 52u);
+    EXPECT_EQ(rename[5], 67);
+    EXPECT_EQ(FieldText(rename.data() + 20, 32), ToCodePage(u"新名字"));
+    const RoomUser& own = room().users().Own();
+    EXPECT_EQ(own.nicknameWide, u"新名字");
+    EXPECT_EQ(own.vestColor, 3u);
+    EXPECT_EQ(own.signatureWide, u"爱唱歌");
+    EXPECT_EQ(bar.Nickname(), u"新名字");
+    EXPECT_EQ(bar.State().renameText, u"新名字");
+    EXPECT_GE(barChanges, 1);
+    EXPECT_EQ(LastLine(), u" 更新个人设置成功!");
+
+    // The same answer again: nothing differs, nothing is sent, the bar is left alone.
+    barChanges = 0;
+    room().lines().Clear();
+    Deliver(EventPacket(30, payload));
+    EXPECT_TRUE(Received().empty());
+    EXPECT_EQ(barChanges, 0);
+    EXPECT_EQ(LastLine(), u" 更新个人设置成功!");
+    bar.onChanged = nullptr;
 }
 
 }  // namespace
