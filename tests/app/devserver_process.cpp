@@ -19,10 +19,11 @@ extern char** environ;
 namespace zv::testing {
 
 DevServer::DevServer(const std::string& mode, const std::string& version, const std::string& updateSite,
-                     const std::string& extraSettings) {
+                     const std::string& extraSettings, const std::string& extraAccounts) {
     const std::filesystem::path source = std::getenv("ZV_SOURCE_DIR");
     for (const char* file : {"accounts.txt", "rooms.json"})
         std::filesystem::copy_file(source / "devserver" / "config" / file, config_.path() / file);
+    std::ofstream(config_.path() / "accounts.txt", std::ios::app) << extraAccounts;
     std::ofstream(config_.path() / "devserver.json")
         << R"({"login_ports": [0], "http_port": 0, "room_ports": [0, 0], "version": ")" << version
         << R"(", "mode": ")" << mode << R"(", "update_site": ")" << updateSite << "\""

@@ -13,8 +13,10 @@ public:
     // `mode`: normal, refuse, stall, drop, close, short or unknown.
     // `updateSite`: the folder served under /update/ (empty: the bundled one).
     // `extraSettings`: more members of devserver.json, e.g. R"("room_fault": "drop")".
+    // `extraAccounts`: lines added to the sample accounts.txt.
     explicit DevServer(const std::string& mode = "normal", const std::string& version = "0.0.1.20",
-                       const std::string& updateSite = {}, const std::string& extraSettings = {});
+                       const std::string& updateSite = {}, const std::string& extraSettings = {},
+                       const std::string& extraAccounts = {});
     ~DevServer();
     bool Ready() const { return loginPort_ != 0; }
     std::uint16_t loginPort() const { return loginPort_; }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "app/wnd_login.h"
 #include "config/views/wnd_personal_setting_view.h"
 #include "app/views/skin_host.h"
 #include "config/skin/vir_button.h"
@@ -20,8 +19,7 @@
 #include "gift/bank/views/cheque_view.h"
 #include "gift/bank/views/detail_view.h"
 #include "gift/bank/views/point_exchange_view.h"
-#include "tests/room_window/room_client.h"
-#include "tests/room_window/room_parts.h"
+#include "tests/gift_bank/bank_server_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace zv::testing {
@@ -43,37 +41,7 @@ std::optional<std::u16string> GiftNames(std::uint32_t id) {
     return std::nullopt;
 }
 
-struct BankE2E : AppFixture {
-    DevServer server{"normal", "0.0.1.20", {}, R"("room_sim_interval": 0)"};
-
-    // Enters the room and waits until it lists `also` too.
-    void Enter(Client& c, std::uint32_t also) {
-        ASSERT_TRUE(c.ClickRoom(server));
-        ASSERT_TRUE(loop.RunUntil([&] { return c.room().State().joined && c.Lists(also); }));
-    }
-    // Runs until the next balances event of `c` and returns the own record then.
-    const RoomUser& NextBalances(Client& c) {
-        unsigned heard = 0;
-        auto& hook = c.room().bank().onBalances;
-        auto before = hook;
-        hook = [&, before](const OwnBalances& b) {
-            ++heard;
-            before(b);
-        };
-        EXPECT_TRUE(loop.RunUntil([&] { return heard > 0; }));
-        hook = before;
-        return c.room().users().Own();
-    }
-    // Logs in as `id` with the real login window and returns what the login server reported.
-    const CurrentUser& LogIn(const std::u16string& id, const std::u16string& password) {
-        AllServers(server.loginPort());
-        Start();
-        TypeAccount(id, password);
-        Command(IDC_LOGIN_LOGIN);
-        EXPECT_TRUE(loop.RunUntil([&] { return !login().loggingIn(); }, 10000));
-        return app->currentUser;
-    }
-};
+using BankE2E = BankServerFixture;
 
 TEST_F(BankE2E, MoneyMovesByTheServersAmountsAndTheNextLoginReportsIt) {
     ASSERT_NE(server.roomPort(0), 0);
