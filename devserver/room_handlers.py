@@ -83,8 +83,7 @@ def refused(user, code):
 def send_gift(world, room, user, packet):
     gift = rw.decode_gift(packet)
     if gift["gift_id"] == CHEQUE_GIFT:
-        code = bank.OK if world.give_gift(room, user, gift["target_id"], CHEQUE_GIFT, gift["count"], 0, 1,
-                                          gift["message"]) else bank.NOT_ENOUGH
+        code = world.give_gift(room, user, gift["target_id"], CHEQUE_GIFT, gift["count"], 0, 1, gift["message"])
     else:
         code = world.gifts.give(room, user, [gift["target_id"]], gift["gift_id"], gift["count"], gift["anonymous"],
                                 gift["broadcast"], gift["message"], gift["send_kind"], gift["platform"])

@@ -195,25 +195,21 @@ class RoomWorld:
     # ---- money ------------------------------------------------------------------------
     def give_gift(self, room, sender, target_id, gift_id, count, anonymous, broadcast, message,
                   slot=room_gifts.MODE_PLAIN):
-        """Charges and announces one gift or cheque; False when refused."""
+        """Charges and announces one gift or cheque; a refusal code or OK."""
         if gift_id != CHEQUE_GIFT:
-            return self.gifts.give(room, sender, [target_id], gift_id, count, anonymous, broadcast,
-                                   message) == bank.OK
+            return self.gifts.give(room, sender, [target_id], gift_id, count, anonymous, broadcast, message)
         target = room.users.get(target_id)
-        account = sender.account
         receiver = self.accounts.get(target_id) or (target.account if target else None)
-        code = bank.write_cheque(account, receiver, count, self.gift_prices.cheque_unit)
+        code = bank.write_cheque(sender.account, receiver, count, self.gift_prices.cheque_unit)
         if bank.logged("cheque", sender.user_id, code) != bank.OK:
-            return False
+            return code
         record = rw.gift_record(room.room_id, sender, target_id, target.nickname if target else room.name,
                                 gift_id, count, 2, anonymous, broadcast, slot,
                                 target.channel_id if target else 0, message)
         self.broadcast(room, rw.event(rw.EV_GIFT, record))
-        if sender.session is not None:
-            sender.session.send(rw.balance(sender.user_id, account.coins, account.points))
-        if target is not None and target.session is not None and target is not sender:
-            target.session.send(rw.balance(target.user_id, target.account.coins, target.account.points))
-        return True
+        # The receiver hears his purse in whichever room he is.
+        self.gifts.tell_balances(room, [sender.account, receiver])
+        return bank.OK
 
     def charge(self, account, amount):
         """A fee to the house (a seal)."""

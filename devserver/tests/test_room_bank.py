@@ -161,6 +161,17 @@ class OverTheWire(RoomServerTest):
         self.assertEqual(ptype, 22)
         self.assertEqual((self.accounts[10001].coins, self.accounts[10002].coins), (1_000_000, 2_001_000))
 
+    async def test_cheque_reaches_a_receiver_in_another_room_and_nobody_else(self):
+        self.accounts[10002].coins = 3_000_000
+        a = await self.joined(10002, "pw2")
+        b = await self.joined(10001, "pw1", room=1002)
+        a.send(gift(1001, 10002, 90000005, 250, 100))  # a guest's number: dropped, nothing charged
+        a.send(gift(1001, 10002, 10001, 250, 100))
+        _, theirs = await b.until(lambda t, p: t == 25)
+        self.assertEqual(struct.unpack_from("<III", theirs, 16), (10001, 1_005_000, 10 + 100))
+        ptype, mine = await a.until(lambda t, p: t in (22, 25))
+        self.assertEqual((ptype, struct.unpack_from("<I", mine, 20)[0]), (25, 2_000_000))
+
     async def test_points_exchange_answers_with_the_balance(self):
         c = await self.joined(10001, "pw1")  # 5000 coins, 10 points
         for asked, expected in [(11, (5000, 10)), (10, (5100, 0))]:
