@@ -169,6 +169,12 @@ void RoomMics::WatchFromMenu(std::uint32_t userId) {
     WatchVideo(userId);
 }
 
+void RoomMics::WatchPaidChargeMic(std::uint32_t userId) {
+    const RoomUser* user = room_.users.Find(userId);
+    if (user && user != &Own() && user->Has(kOnChargeMic) && !media_.IsShown(userId))
+        media_.StartOtherPrivate(*user, false, false);
+}
+
 // ---- the server's mic changes ----------------------------------------------
 
 void RoomMics::StartPublic(RoomUser& user) {

@@ -46,6 +46,9 @@ public:
     void WatchVideo(std::uint32_t userId);
     // The user menu's "观看视频".
     void WatchFromMenu(std::uint32_t userId);
+    // The own user paid the gift that opens a charge mic: the holder's video
+    // is received at once (the payment stands for his consent).
+    void WatchPaidChargeMic(std::uint32_t userId);
 
     // Events 62, 108, 56, 57, 58 and 66.
     void OnMicChanged(const MicChange& change);

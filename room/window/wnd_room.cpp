@@ -261,6 +261,7 @@ void CWndRoom::WireMedia() {
     hooks.takeOffMic = [this](std::uint32_t id) { mics_.TakeOff(id); };
     CWndUserList& list = room_.userList;
     list.SetUserAction(ID_USER_WATCH_VIDEO, [this](std::uint32_t id) { mics_.WatchFromMenu(id); });
+    gifts_.display().watchPrivateVideo = [this](std::uint32_t id) { mics_.WatchPaidChargeMic(id); };
     list.SetUserAction(ID_USER_TAKE_OFF_MIC, [this](std::uint32_t id) { mics_.TakeOff(id); });
     const std::pair<unsigned, int> putOn[] = {
         {ID_USER_PUT_PUBLIC_MIC, 1}, {ID_USER_PUT_PRIVATE_MIC, 2}, {ID_USER_PUT_SECRET_MIC, 3}};

@@ -225,6 +225,35 @@ TEST_F(GiftDisplayTest, EffectsAndSwitches) {
     EXPECT_TRUE(gifts().display().LargeGiftHtml().starts_with(u"<MARQUEE align=absmiddle"));
 }
 
+// Only the own user's charge-mic gift (send kind 5) to a charge-mic holder
+// opens that holder's video, whether or not the gift is in the catalogue.
+TEST_F(GiftDisplayTest, ChargeMicGiftWatchesTheHolder) {
+    room->users().Find(20002)->userFlags |= kOnChargeMic;
+    struct Case {
+        const char* name;
+        std::uint32_t from, to, giftId;
+        std::uint8_t kind;
+        bool watches;
+    } cases[] = {
+        {"own gift to the holder", 10001, 20002, 13, kSendWatchVideo, true},
+        {"gift missing from the catalogue", 10001, 20002, 9999, kSendWatchVideo, true},
+        {"ordinary gift", 10001, 20002, 13, 2, false},
+        {"holder not on the charge mic", 10001, 20001, 13, kSendWatchVideo, false},
+        {"someone else's gift", 20001, 20002, 13, kSendWatchVideo, false},
+        {"to oneself", 10001, 10001, 13, kSendWatchVideo, false},
+        {"recipient not in the room", 10001, 55555, 13, kSendWatchVideo, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> watched;
+        gifts().display().watchPrivateVideo = [&](std::uint32_t id) { watched.push_back(id); };
+        GiftRecord g = Gift(c.from, "星河漫步", c.to, "清风徐来", c.giftId);
+        g.sendKind = c.kind;
+        Send(g);
+        EXPECT_EQ(watched, c.watches ? std::vector<std::uint32_t>{c.to} : std::vector<std::uint32_t>{});
+    }
+}
+
 TEST_F(GiftDisplayTest, LauncherCommandLines) {
     const std::filesystem::path dir = std::filesystem::path(std::getenv("TMPDIR")) / "launcher";
     std::filesystem::create_directories(dir / "swf");

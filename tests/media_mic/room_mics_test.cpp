@@ -287,6 +287,24 @@ TEST_F(MediaFixture, WatchFromMenuOnAChargeHolderShowsTheGiftHint) {
     EXPECT_EQ(log, Calls{});
 }
 
+// The paid gift stands for the holder's consent: a member without the right to
+// watch private mics receives him at once, asking nothing and without a line.
+TEST_F(MediaFixture, PaidChargeMicGiftWatchesTheHolderAtOnce) {
+    Enter(64, {User(20001, "收费", 64, 1, 0x10), User(20002, "私麦", 64, 1, 0x02)});
+    mics.WatchPaidChargeMic(20001);
+    EXPECT_EQ(log, (Calls{"AddVideoStream(20001,1,pri0,1)", "AddAudioStream(20001,1,pri0)",
+                          "AddRTPRecver(0,20001,99,1000)", "SetRTPRecverARQMode(20001,99,1)",
+                          "AddRTPRecver(0,20001,97,1000)", "SetRTPRecverARQMode(20001,97,1)"}));
+    EXPECT_TRUE(pool.privates[0].visible);
+    log.clear();
+    mics.WatchPaidChargeMic(20001);  // already watched
+    mics.WatchPaidChargeMic(20002);  // not on the charge mic
+    mics.WatchPaidChargeMic(55555);  // not in the room
+    mics.WatchPaidChargeMic(kOwn);
+    EXPECT_EQ(log, Calls{});
+    EXPECT_TRUE(Lines().empty());
+}
+
 TEST_F(MediaFixture, OtherUsersMediaSwitches) {
     Enter(64, {User(20001, "夜色温柔", 272)});
     Mic(20001, kMicPublic, 1);
