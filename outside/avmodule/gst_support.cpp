@@ -41,7 +41,17 @@ void DropBusMessages(GstElement* pipeline, std::atomic<int>* errors) {
     gst_bus_set_sync_handler(
         bus.get(),
         [](GstBus*, GstMessage* message, gpointer data) {
-            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR && data) ++*static_cast<std::atomic<int>*>(data);
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+                GError* error = nullptr;
+                gst_message_parse_error(message, &error, nullptr);
+                g_printerr("media engine: %s: %s\n", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)),
+                           error ? error->message : "error");
+                if (error) g_error_free(error);
+                if (data) ++*static_cast<std::atomic<int>*>(data);
+            }
+            // Dropping is the handler's unref; a kept message would keep its
+            // element, and with it the whole pipeline and its socket, alive.
+            gst_message_unref(message);
             return GST_BUS_DROP;
         },
         errors, nullptr);

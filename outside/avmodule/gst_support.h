@@ -30,9 +30,9 @@ GstElement* ParsePipeline(const std::string& description);
 // Child `name` of a bin (owned reference).
 GstPtr<GstElement> ChildByName(GstElement* bin, const char* name);
 
-// Drops every bus message (nobody polls the bus) and remembers whether an
-// element reported an error, so a lost camera leaves a stopped pipeline and
-// no growing queue.
+// Drops every bus message (nobody polls the bus), so a lost camera leaves a
+// stopped pipeline and no growing queue; an element's error is written to
+// standard error and counted.
 void DropBusMessages(GstElement* pipeline, std::atomic<int>* errors);
 
 }  // namespace zv::av

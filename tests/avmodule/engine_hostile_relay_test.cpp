@@ -9,7 +9,14 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "outside/avmodule/relay_protocol.h"
@@ -42,6 +49,11 @@ public:
     }
     std::uint16_t port() const { return port_; }
     int junkSent() const { return junkSent_; }
+    // The ports the relay has heard from.
+    std::set<std::uint16_t> clients() const {
+        std::lock_guard lock(mutex_);
+        return clients_;
+    }
 
 private:
     void Run() {
@@ -55,6 +67,10 @@ private:
             socklen_t n = sizeof from;
             const ssize_t size = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &n);
             if (size <= 0) continue;
+            {
+                std::lock_guard lock(mutex_);
+                clients_.insert(ntohs(from.sin_port));
+            }
             const auto kind = relay::Classify(buffer, std::size_t(size));
             if (kind == relay::Datagram::Control && buffer[5] == std::uint8_t(relay::Request::RegisterSender)) {
                 holder = from;
@@ -109,6 +125,8 @@ private:
     std::uint16_t port_ = 0;
     std::atomic<bool> quit_{false};
     std::atomic<int> junkSent_{0};
+    mutable std::mutex mutex_;
+    std::set<std::uint16_t> clients_;
     std::thread thread_;
 };
 
@@ -123,6 +141,65 @@ TEST(EngineHostileRelay, JunkFromTheRelayLeavesTheEngineShowingPictures) {
     ASSERT_TRUE(Publish(*holder, kHolder));
     EXPECT_TRUE(WaitFor([&] { return pictures.counters().size() >= 5; }, std::chrono::seconds(8)));
     EXPECT_TRUE(WaitFor([&] { return sound.Peak() > 3000; }));
+}
+
+struct InternetSocket {
+    std::string table;  // "udp", "tcp6", ...
+    std::uint16_t port;
+};
+
+// The IP sockets this process holds, from the kernel's tables.
+std::vector<InternetSocket> OwnInternetSockets() {
+    std::set<std::string> inodes;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::vector<InternetSocket> found;
+    for (const char* table : {"udp", "udp6", "tcp", "tcp6", "raw", "raw6", "udplite", "udplite6"}) {
+        std::ifstream file(std::string("/proc/net/") + table);
+        std::string line;
+        std::getline(file, line);  // column titles
+        while (std::getline(file, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (inodes.count(inode))
+                found.push_back({table, std::uint16_t(std::stoul(local.substr(local.find(':') + 1), nullptr, 16))});
+        }
+    }
+    return found;
+}
+
+TEST(EngineHostileRelay, EnginesHoldNoSocketButTheOneTowardTheirRelayAndCloseIt) {
+    PictureLog pictures;
+    SoundLog sound;
+    JunkRelay relay;
+    auto viewer = StartEngine(relay.port(), kViewer);
+    auto holder = StartEngine(relay.port(), kHolder);
+    Watch(*viewer, kHolder, pictures, sound);
+    ASSERT_TRUE(Publish(*holder, kHolder));
+    ASSERT_TRUE(WaitFor([&] { return pictures.counters().size() >= 5; }, std::chrono::seconds(8)));
+
+    // Every socket is UDP and is either the relay's own or one the relay has
+    // heard from: one per engine, however many streams it sends and receives.
+    std::set<std::uint16_t> expected = relay.clients();
+    EXPECT_EQ(expected.size(), 2u);
+    expected.insert(relay.port());
+    std::set<std::uint16_t> ports;
+    for (const auto& socket : OwnInternetSockets()) {
+        EXPECT_EQ(socket.table, "udp") << socket.port;
+        ports.insert(socket.port);
+    }
+    EXPECT_EQ(ports, expected);
+
+    // A room window that closes takes its engine's socket along.
+    holder.reset();
+    viewer.reset();
+    const auto left = OwnInternetSockets();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].port, relay.port());
 }
 
 }  // namespace
