@@ -255,6 +255,8 @@ void CAVModuleMgr::Destroy() {
     audio_.capture.reset();
 }
 
+bool CAVModuleMgr::videoCaptureLost() const { return video_.capture && video_.capture->errors() > 0; }
+
 std::optional<JitterStats> CAVModuleMgr::ReceiverStats(std::uint32_t userId, int payload) const {
     return receiver_ ? receiver_->Stats(userId, payload) : std::nullopt;
 }

@@ -74,6 +74,9 @@ public:
     int relayAcknowledged() const { return transport_.acknowledged(); }
     // Pictures the own video sender put on the wire.
     long picturesSent() const { return picturesSent_; }
+    // Whether the opened camera failed while capturing (pulled out, say);
+    // until it is opened again no pictures are taken, the rest runs on.
+    bool videoCaptureLost() const;
 
 private:
     struct Medium {

@@ -37,6 +37,8 @@ constexpr const char* kPatterns[] = {"ball", "smpte"};
 // Burn times by counter value, in steady-clock nanoseconds (0: never).
 std::atomic<std::int64_t> gBurnTimes[1 << zv::av::kCounterBits];
 
+std::atomic<bool> gCamerasConnected{true};
+
 // Sets the label's text to the frame number before the overlay draws it.
 GstPadProbeReturn LabelFrame(GstPad*, GstPadProbeInfo* info, gpointer label) {
     char text[32];
@@ -47,6 +49,13 @@ GstPadProbeReturn LabelFrame(GstPad*, GstPadProbeInfo* info, gpointer label) {
 }
 
 GstPadProbeReturn BurnCounter(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    if (!gCamerasConnected) {
+        // Unplugged: the picture cannot be read, which stops the source with
+        // an error, as a vanished device's failed read does.
+        gst_buffer_unref(GST_PAD_PROBE_INFO_BUFFER(info));
+        GST_PAD_PROBE_INFO_FLOW_RETURN(info) = GST_FLOW_ERROR;
+        return GST_PAD_PROBE_HANDLED;
+    }
     GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
     GST_PAD_PROBE_INFO_DATA(info) = buffer;
     GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -90,6 +99,7 @@ GstElement* CreateTestCamera(GstDevice* device, const gchar* name) {
 
 GList* ProbeTestCameras(GstDeviceProvider*) {
     GList* devices = nullptr;
+    if (!gCamerasConnected) return devices;
     for (int i = 0; i < static_cast<int>(std::size(zv::av::kTestCameraNames)); ++i) {
         GstCaps* caps = gst_caps_new_empty_simple("video/x-raw");
         auto* camera = static_cast<ZvTestCamera*>(g_object_new(zv_test_camera_get_type(), "display-name",
@@ -134,6 +144,8 @@ std::optional<std::chrono::steady_clock::time_point> TestCameraCaptureTime(std::
     if (at == 0) return std::nullopt;
     return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(at));
 }
+
+void SetTestCamerasConnected(bool connected) { gCamerasConnected = connected; }
 
 std::string TestSoundSource() { return "audiotestsrc is-live=true wave=sine freq=440 volume=0.4"; }
 

@@ -19,6 +19,11 @@ void RegisterTestMedia();
 // last time it did), for measuring capture-to-display delays.
 std::optional<std::chrono::steady_clock::time_point> TestCameraCaptureTime(std::uint16_t counter);
 
+// Unplugs (false) or plugs back (true) the test cameras: unplugged, they are
+// missing from the device list and one that is capturing fails at its next
+// picture, as a camera pulled out of its socket does.
+void SetTestCamerasConnected(bool connected);
+
 // gst-launch description of the test sound source (a steady tone).
 std::string TestSoundSource();
 

@@ -87,6 +87,29 @@ TEST_F(EngineE2E, UnsubscribingStopsPicturesWithinOneSecondAndWatchingAgainResum
     EXPECT_TRUE(WaitFor([&] { return pictures_.pictures() >= stopped + 5; }));
 }
 
+TEST_F(EngineE2E, ACameraPulledOutStopsOnlyItsPicturesAndAnotherCanBeOpened) {
+    struct PlugBackAtTheEnd {
+        ~PlugBackAtTheEnd() { SetTestCamerasConnected(true); }
+    } plugBack;
+    ASSERT_TRUE(WaitFor([&] { return pictures_.pictures() >= 5; }));
+    SetTestCamerasConnected(false);
+    ASSERT_TRUE(WaitFor([&] { return holder_->videoCaptureLost(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int stopped = pictures_.pictures();
+    sound_.Mark();
+    EXPECT_TRUE(WaitFor([&] { return sound_.Peak() > 3000; }));  // the holder is still heard
+    EXPECT_EQ(pictures_.pictures(), stopped);
+    // With no camera left there is nothing to open; the failed one is released.
+    EXPECT_EQ(holder_->InitVideoCap2(3, 224, 176, 13, 96000, kTestCameraNames[0], 1), 0);
+    holder_->StopVideoCap();
+    holder_->UninitVideoCap();
+
+    SetTestCamerasConnected(true);
+    ASSERT_TRUE(Publish(*holder_, kHolder, kTestCameraNames[1]));
+    EXPECT_FALSE(holder_->videoCaptureLost());
+    EXPECT_TRUE(WaitFor([&] { return pictures_.pictures() >= stopped + 5; }));
+}
+
 TEST_F(EngineE2E, HolderLeavingStopsEverything) {
     ASSERT_TRUE(WaitFor([&] { return pictures_.pictures() >= 5; }));
     holder_->StopAudioCap();
