@@ -4,14 +4,17 @@
 // emotion pictures, the 200-fragment rule, writes coalesced per flush period),
 // against the same lines written one script call each straight into a bare
 // web view that keeps everything. Prints, side by side: lines the engine has
-// taken per second, the longest stall of the GUI thread, and the memory of
-// the process tree (this process and the engine's helpers) at 10 s and at the
-// end. Each side runs in a child process of its own, one after the other, so
-// neither the engine's helpers nor the cores are shared.
-//   bench_chat_flood [seconds]
+// taken per second, the longest stall of the GUI thread (and how much of it
+// the thread only waited for a processor), and the memory of the process tree
+// (the side's process and the engine's helpers) 10 s into the flood and at
+// its end. Each side runs in a child process of its own, one after the other,
+// so neither the engine's helpers nor the cores are shared. On a busy machine
+// run it as `nice -n -19 bench_chat_flood [seconds]`: it makes that priority
+// hold for the whole tree (see OwnNiceSession and KeepPriority).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -19,11 +22,17 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "config/skin/skin_resources.h"
 #include "platform/qt_loop.h"
@@ -40,34 +49,68 @@ namespace {
 constexpr int kLinesPerSecond = 1000;
 constexpr std::uint32_t kRoom = 1001;
 
-// Resident memory of a process and all its descendants, in MiB.
-double TreeRssMiB(int root) {
+// A process and all its descendants.
+std::vector<int> ProcessTree(int root) {
     std::map<int, std::vector<int>> children;
-    std::map<int, long> rss;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const int pid = entry.toInt(&ok);
         if (!ok) continue;
         std::ifstream status("/proc/" + entry.toStdString() + "/status");
         std::string line;
-        int ppid = 0;
-        long kb = 0;
-        while (std::getline(status, line)) {
-            if (line.rfind("PPid:", 0) == 0) ppid = std::stoi(line.substr(5));
-            if (line.rfind("VmRSS:", 0) == 0) kb = std::stol(line.substr(6));
+        while (std::getline(status, line))
+            if (line.rfind("PPid:", 0) == 0) children[std::stoi(line.substr(5))].push_back(pid);
+    }
+    std::vector<int> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (int c : children[tree[i]]) tree.push_back(c);
+    return tree;
+}
+
+// Resident memory of a process tree, in MiB.
+double TreeRssMiB(int root) {
+    long kb = 0;
+    for (int pid : ProcessTree(root)) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) kb += std::stol(line.substr(6));
+    }
+    return kb / 1024.0;
+}
+
+// The engine sets its helpers' priority itself (renderers to nice 0 or 5),
+// which on a loaded machine starves them whatever the bench was started
+// with: every thread of the tree is kept at this process's own priority.
+void KeepPriority(int root) {
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    for (int pid : ProcessTree(root))
+        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs))
+            if (const int tid = task.toInt(); tid > 0 && getpriority(PRIO_PROCESS, tid) != nice)
+                setpriority(PRIO_PROCESS, tid, nice);
+}
+
+// Linux shares the processors between sessions (autogroups) before nice
+// counts inside them, so a bench run nice on a machine busy with other
+// sessions still waits its turn behind them. The bench (with the reference
+// servers and both sides) runs in a session of its own, weighted as nice as
+// the bench was started; started from a shell, it leads its process group
+// and cannot start a session itself, so it forks once and waits for the fork.
+pid_t sessionChild = 0;
+
+void OwnNiceSession() {
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    if (setsid() < 0) {
+        sessionChild = fork();
+        if (sessionChild > 0) {
+            for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, [](int s) { kill(sessionChild, s); });
+            int status = 0;
+            while (waitpid(sessionChild, &status, 0) < 0 && errno == EINTR) {}
+            std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
         }
-        children[ppid].push_back(pid);
-        rss[pid] = kb;
+        if (sessionChild < 0 || setsid() < 0) return;
     }
-    long total = 0;
-    std::vector<int> todo{root};
-    while (!todo.empty()) {
-        const int pid = todo.back();
-        todo.pop_back();
-        total += rss[pid];
-        for (int c : children[pid]) todo.push_back(c);
-    }
-    return total / 1024.0;
+    std::ofstream("/proc/self/autogroup") << nice;
 }
 
 bool Spin(const std::function<bool()>& done, int ms) {
@@ -122,41 +165,74 @@ public:
 };
 
 struct Figures {
-    double linesPerSecond = 0, longestStallMs = 0, rssAt10 = 0, rssAtEnd = 0;
+    double linesPerSecond = 0, longestStallMs = 0, stallWaitMs = 0, rssAt10 = 0, rssAtEnd = 0;
+};
+
+// The calling thread's time on a processor and waiting for one, in ns.
+struct ThreadTimes {
+    long long run = 0, wait = 0;
+};
+ThreadTimes CurrentThreadTimes() {
+    ThreadTimes t;
+    std::ifstream("/proc/thread-self/schedstat") >> t.run >> t.wait;
+    return t;
+}
+
+// What the probes found: the most lines the engine had taken and when they were counted.
+struct Taken {
+    int lines = 0;
+    qint64 at = 0;
 };
 
 // Watches for `seconds` while the flood comes in: a 5 ms heartbeat on the GUI
-// thread (a stall shows as a late beat) and, once a second, a probe through
+// thread (a stall shows as a late beat; the scheduler tells how much of it the
+// thread spent waiting for a processor) and, once a second, a probe through
 // `page` that tells how many of the lines counted so far the engine has taken.
-Figures Watch(QWebEnginePage& page, int seconds, const int& lines) {
+// Then hands its figures to the parent and waits while the parent measures
+// the memory of the tree, engine included.
+void Watch(QWebEnginePage& page, int seconds, const int& lines) {
     Figures f;
+    std::puts("watching");
+    std::fflush(stdout);
     QElapsedTimer clock;
     clock.start();
     const int first = lines;
-    int taken = first;
+    // Shared: an answer may come after the watch is over.
+    const auto taken = std::make_shared<Taken>(Taken{first, 0});
     qint64 lastBeat = 0;
+    ThreadTimes lastTimes = CurrentThreadTimes();
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastBeat) f.longestStallMs = std::max(f.longestStallMs, double(now - lastBeat - 5));
+        const ThreadTimes times = CurrentThreadTimes();
+        if (lastBeat && now - lastBeat - 5 > f.longestStallMs) {
+            f.longestStallMs = double(now - lastBeat - 5);
+            f.stallWaitMs = (times.wait - lastTimes.wait) / 1e6;
+        }
         lastBeat = now;
+        lastTimes = times;
     });
     heartbeat.start(5);
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        const int before = lines;
         page.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                           [&taken, before](const QVariant&) { taken = std::max(taken, before); });
-        if (f.rssAt10 == 0 && clock.elapsed() >= 10000) f.rssAt10 = TreeRssMiB(int(QCoreApplication::applicationPid()));
+                           [taken, counted = Taken{lines, clock.elapsed()}](const QVariant&) {
+                               if (counted.lines > taken->lines) *taken = counted;
+                           });
     });
     probe.start(1000);
-    while (clock.elapsed() < seconds * 1000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    f.rssAtEnd = TreeRssMiB(int(QCoreApplication::applicationPid()));
-    f.linesPerSecond = (taken - first) / double(seconds);
-    return f;
+    // The loop sleeps between events as the program's does; a spinning one
+    // would use up its share of the processors and then wait for them.
+    QEventLoop flood;
+    QTimer::singleShot(seconds * 1000, &flood, &QEventLoop::quit);
+    flood.exec();
+    f.linesPerSecond = taken->at ? (taken->lines - first) * 1000.0 / taken->at : 0;
+    std::printf("figures %f %f %f\n", f.linesPerSecond, f.longestStallMs, f.stallWaitMs);
+    std::fflush(stdout);
+    std::getchar();
 }
 
-Figures RunChat(std::uint16_t port, int seconds) {
+bool RunChat(std::uint16_t port, int seconds) {
     QtLoop loop;
     FloodClient client(loop);
     SkinResources skin;
@@ -165,15 +241,16 @@ Figures RunChat(std::uint16_t port, int seconds) {
     window.resize(1024, 736);
     ChatSpeedClocks clocks;
     QuickPhrases phrases;
-    RoomView view(*client.parts.room, {client.parts.userEnv, clocks, phrases, nullptr, {}}, skin, &window);
+    RoomView view(*client.parts.room, {client.parts.userEnv, clocks, phrases, nullptr, {}, {}}, skin, &window);
     client.CountLines(client.parts.room->lines().onLine);
     client.parts.room->Show(true);
     window.show();
-    if (!client.Join(port) || !Spin([&] { return view.chat().pane().publicView().ready(); }, 20000)) return {};
-    return Watch(*view.chat().views().publicView().page(), seconds, client.lines);
+    if (!client.Join(port) || !Spin([&] { return view.chat().pane().publicView().ready(); }, 20000)) return false;
+    Watch(*view.chat().views().publicView().page(), seconds, client.lines);
+    return true;
 }
 
-Figures RunBare(std::uint16_t port, int seconds) {
+bool RunBare(std::uint16_t port, int seconds) {
     QtLoop loop;
     FloodClient client(loop);
     QWebEngineView bare;
@@ -190,18 +267,30 @@ Figures RunBare(std::uint16_t port, int seconds) {
                                        .arg(QString::fromUtf8(literal)),
                                    QWebEngineScript::ApplicationWorld);
     });
-    if (!Spin([&] { return loaded; }, 20000) || !client.Join(port)) return {};
-    return Watch(*bare.page(), seconds, client.lines);
+    if (!Spin([&] { return loaded; }, 20000) || !client.Join(port)) return false;
+    Watch(*bare.page(), seconds, client.lines);
+    return true;
 }
 
+// Runs one side in a child process, keeping its tree's priority and taking
+// its memory 10 s into the flood and at the end, while the child waits.
 Figures RunChild(const QString& side, std::uint16_t port, int seconds) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {side, QString::number(port), QString::number(seconds)});
-    child.waitForFinished(-1);
     Figures f;
-    std::istringstream(child.readAllStandardOutput().toStdString()) >> f.linesPerSecond >> f.longestStallMs >>
-        f.rssAt10 >> f.rssAtEnd;
+    QElapsedTimer flood;
+    while (!child.waitForFinished(200)) {
+        const int pid = int(child.processId());
+        KeepPriority(pid);
+        const QByteArray line = child.canReadLine() ? child.readLine() : QByteArray();
+        if (line.startsWith("watching")) flood.start();
+        if (flood.isValid() && f.rssAt10 == 0 && flood.elapsed() >= 10000) f.rssAt10 = TreeRssMiB(pid);
+        if (!line.startsWith("figures")) continue;
+        std::istringstream(line.mid(7).toStdString()) >> f.linesPerSecond >> f.longestStallMs >> f.stallWaitMs;
+        f.rssAtEnd = TreeRssMiB(pid);
+        child.closeWriteChannel();
+    }
     return f;
 }
 
@@ -217,15 +306,14 @@ int main(int argc, char** argv) {
     ::setenv("ZV_SOURCE_DIR", ZV_SOURCE_DIR, 0);
     ::setenv("ZV_PROGRAM_DIR", ZV_PROGRAM_DIR, 0);
     ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    if (argc != 4) OwnNiceSession();  // before any thread starts
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc == 4) {  // a child: side, room port, seconds
         SetClientCodePage(936);
         const auto port = static_cast<std::uint16_t>(std::atoi(argv[2]));
         const int seconds = std::atoi(argv[3]);
-        const Figures f = std::strcmp(argv[1], "chat") == 0 ? RunChat(port, seconds) : RunBare(port, seconds);
-        std::printf("%f %f %f %f\n", f.linesPerSecond, f.longestStallMs, f.rssAt10, f.rssAtEnd);
-        return 0;
+        return (std::strcmp(argv[1], "chat") == 0 ? RunChat(port, seconds) : RunBare(port, seconds)) ? 0 : 1;
     }
     const int seconds = argc > 1 ? std::max(12, std::atoi(argv[1])) : 60;
     const std::string load = R"("room_sim_interval": 0, "room_load": {"room": 1001, "users": 60, "chat_rate": )" +
@@ -241,6 +329,7 @@ int main(int argc, char** argv) {
                 kLinesPerSecond, seconds);
     Row("lines taken by the engine per second", chat.linesPerSecond, bare.linesPerSecond, "all of them");
     Row("longest GUI-thread stall (ms)", chat.longestStallMs, bare.longestStallMs, "under 50");
+    Row("  of it waiting for a processor (ms)", chat.stallWaitMs, bare.stallWaitMs, "");
     Row("process tree memory at 10 s (MiB)", chat.rssAt10, bare.rssAt10, "");
     Row("process tree memory at the end (MiB)", chat.rssAtEnd, bare.rssAtEnd, "flat from 10 s");
     return 0;
