@@ -27,6 +27,7 @@
 #include "lobby/games/views/game_window_view.h"
 #include "lobby/views/head_uploader_view.h"
 #include "media/video/views/video_setting_view.h"
+#include "outside/audio/sound_player.h"
 #include "outside/avmodule/cam_helpers.h"
 #include "lobby/views/lobby_view.h"
 #include "lobby/views/reg_new_user_view.h"
@@ -125,9 +126,13 @@ int RunClient(const std::filesystem::path& executable, const ClientHooks& hooks)
         RoomPasswordDialog dialog(loop, skin, &frame);
         return dialog.Ask();
     };
-    // The room's audio/video engine and cameras; tests give the room their own.
+    // The room's audio/video engine, cameras and gift sounds; tests give the room their own.
     app.mainFrm->room().media().SetEngineFactory(av::CreateAVModuleMgr);
     app.mainFrm->room().media().SetCameraFactory(av::CreateCameraHelper);
+    std::shared_ptr<av::ISoundPlayer> giftSounds = av::CreateSoundPlayer();
+    app.mainFrm->room().gifts().display().playSound = [giftSounds](const std::u16string& file) {
+        giftSounds->PlayFile(std::filesystem::path(file));
+    };
     app.mainFrm->roomEntry().askPassword = askRoomPassword;
     app.mainFrm->room().session().askPassword = askRoomPassword;
     CMainFrm& mainFrm = *app.mainFrm;

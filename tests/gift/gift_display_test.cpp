@@ -216,6 +216,11 @@ TEST_F(GiftDisplayTest, EffectsAndSwitches) {
         Send(Gift(20001, "夜色温柔", 20002, "清风徐来", c.gift, c.count));
         EXPECT_EQ(gifts().display().LargeGiftShown().has_value(), c.large);
         EXPECT_EQ(sounds.size(), c.large && !c.quiet ? 1u : 0u);
+        const std::filesystem::path wav = dir / "sound" / (std::to_string(c.gift) + ".wav");
+        for (const std::u16string& sound : sounds) {
+            EXPECT_EQ(std::filesystem::path(sound), wav);
+            EXPECT_TRUE(std::filesystem::is_regular_file(wav)) << "the deployment has the gift's sound";
+        }
         std::vector<std::string> programs;
         for (const EffectCommand& e : Effects()) programs.push_back(e.program.filename().string());
         EXPECT_EQ(programs, c.programs);

@@ -1,10 +1,12 @@
 // giftgen GIFT_CONF PROGRAM_DIRECTORY: draws the pictures of every gift of
-// the catalogue and the effects shipped with the client into the program directory.
+// the catalogue and the effects shipped with the client, and makes the gifts'
+// sounds, into the program directory.
 #include <cstdio>
 
 #include <QGuiApplication>
 
 #include "tools/giftgen/gift_art.h"
+#include "tools/giftgen/gift_sound.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -20,8 +22,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString dir = QString::fromLocal8Bit(argv[2]);
-    if (!zv::giftgen::WriteGiftPictures(dir, catalogue) || !zv::giftgen::WriteEffects(dir)) {
-        std::fprintf(stderr, "giftgen: cannot write the pictures into %s\n", argv[2]);
+    if (!zv::giftgen::WriteGiftPictures(dir, catalogue) || !zv::giftgen::WriteEffects(dir) ||
+        !zv::giftgen::WriteGiftSounds(dir, catalogue)) {
+        std::fprintf(stderr, "giftgen: cannot write the pictures and sounds into %s\n", argv[2]);
         return 1;
     }
     return 0;
