@@ -1,88 +1,15 @@
 // Screenshots of the gifts in a room: the gift pane with its list, gift lines
 // in the chat, the track and the scroll line in the chat headers, the
 // large-gift banner, and each sending window; saved under <build>/screenshots/.
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QWebEngineScript>
 
-#include "lobby/views/html_view.h"
-#include "config/skin/skin_resources.h"
 #include "gift/views/gift_and_game_panes.h"
 #include "gift/views/gift_show_views.h"
 #include "gift/views/gift_windows.h"
-#include "room/views/room_view.h"
-#include "tests/room_window/room_fixture.h"
-#include "tests/support/screenshot.h"
+#include "tests/gift/gift_screen_fixture.h"
 
 namespace zv::testing {
 namespace {
-
-bool Spin(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// The hosts write on the room's loop: its clock moves along while the engine works.
-bool Shows(TestLoop& loop, HtmlView& view, const QString& needle) {
-    return Spin([&] {
-        loop.Advance(60);
-        QString text;
-        bool done = false;
-        view.page()->runJavaScript(QStringLiteral("document.body.textContent"), QWebEngineScript::ApplicationWorld,
-                                   [&](const QVariant& v) {
-                                       text = v.toString();
-                                       done = true;
-                                   });
-        Spin([&] { return done; }, 2000);
-        return text.contains(needle);
-    });
-}
-
-void Save(QWidget& widget, const QString& name) {
-    QElapsedTimer settle;  // web views repaint on their own time
-    settle.start();
-    Spin([&] { return settle.elapsed() > 600; });
-    SaveScreenshot(widget, name);
-}
-
-struct GiftScreens : RoomFixture {
-    SkinResources skin;
-    QWidget frame;
-    ChatSpeedClocks clocks;
-    QuickPhrases phrases;
-    TempCache cache;
-    RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
-    GiftScreens() {
-        LoadSkinFiles(skin, ProgramDir(), "Skin");
-        frame.resize(1024, 736);
-    }
-    GiftRecord Gift(std::uint32_t from, const char* fromName, std::uint32_t to, const char* toName, std::uint32_t gift,
-                    std::uint32_t count, std::int16_t mode = 2) {
-        GiftRecord g{};
-        g.roomId = 8001;
-        g.senderId = from;
-        g.targetId = to;
-        g.giftId = gift;
-        g.count = count;
-        g.sendKind = 2;
-        g.flag29 = mode == 1;
-        g.serverFields[8] = std::uint8_t(mode);
-        const std::uint32_t time = 1765600000;
-        std::memcpy(g.serverFields, &time, 4);
-        SetField(g.senderName, 32, ToCodePage(Utf8ToWide(fromName)));
-        SetField(g.targetName, 32, ToCodePage(Utf8ToWide(toName)));
-        SetField(g.message, 40, ToCodePage(u"祝你天天开心"));
-        return g;
-    }
-    void Send(const GiftRecord& g) {
-        std::vector<std::uint8_t> copy(sizeof g);
-        std::memcpy(copy.data(), &g, sizeof g);
-        Deliver(RW_GIFT, copy);
-    }
-};
 
 TEST_F(GiftScreens, RoomWithGifts) {
     RoomView view(*room, chat, skin, &frame);
