@@ -3,8 +3,9 @@
 //    names, the scroll's public line), against 20,000 chat events made into
 //    chat lines by the chat's renderer;
 //  - reading the default gift.conf, against reading textinfo.conf, per kilobyte;
-//  - the effect player's start to its first frame and its peak memory, against
-//    a bare Qt program playing the same animation (three runs each, the median).
+//  - the effect player's start to its first frame (from the spawn, and as the
+//    program saw it from its main) and its peak memory, against a bare Qt
+//    program playing the same animation (nine starts each, in turn, the median).
 #include <sys/wait.h>
 #include <spawn.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/tables/unicode_text_file.h"
@@ -100,11 +102,12 @@ double PerKb(const std::u16string& text, Read read) {
 }
 
 struct Run {
-    double firstFrameMs = 0;
+    double firstFrameMs = 0;  // from the spawn to the first-frame line, so loading the program counts
+    double inProcessMs = 0;   // what the program measured itself from its main()
     long peakKb = 0;
 };
 
-// Starts `argv`, reads its "first-frame-ms=" line, waits for it to end.
+// Starts `argv`, times its "first-frame-ms=" line, waits for it to end.
 Run Start(std::vector<std::string> args) {
     int out[2];
     if (pipe(out) != 0) return {};
@@ -116,6 +119,7 @@ Run Start(std::vector<std::string> args) {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
+    const auto started = Clock::now();
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -126,21 +130,35 @@ Run Start(std::vector<std::string> args) {
     }
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, std::size_t(n));
+        if (run.firstFrameMs == 0 && text.find("first-frame-ms=") != std::string::npos)
+            run.firstFrameMs = Ms(Clock::now() - started);
+    }
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (auto at = text.find("first-frame-ms="); at != std::string::npos)
-        run.firstFrameMs = std::stod(text.substr(at + 15));
+        run.inProcessMs = std::stod(text.substr(at + 15));
     if (auto at = text.find("peak-kb="); at != std::string::npos) run.peakKb = std::stol(text.substr(at + 8));
     return run;
 }
 
-Run Median(const std::vector<std::string>& args) {
-    std::vector<Run> runs;
-    for (int i = 0; i < 3; ++i) runs.push_back(Start(args));
+constexpr int kStarts = 9;
+
+Run Median(std::vector<Run> runs) {
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.firstFrameMs < b.firstFrameMs; });
-    return runs[1];
+    return runs[runs.size() / 2];
+}
+
+// The two programs started in turn, so both meet the same load on the machine.
+std::pair<Run, Run> CompareStarts(const std::vector<std::string>& first, const std::vector<std::string>& second) {
+    std::vector<Run> a, b;
+    for (int i = 0; i < kStarts; ++i) {
+        a.push_back(Start(first));
+        b.push_back(Start(second));
+    }
+    return {Median(a), Median(b)};
 }
 
 }  // namespace
@@ -167,10 +185,12 @@ int main() {
     }
 
     const std::string effect = std::string(ZV_PROGRAM_DIR) + "/swf/1.gif";
-    const Run player = Median({ZV_PLAYER, effect, "--report"});
-    const Run bare = Median({ZV_BARE_MOVIE, effect});
-    std::printf("effect player: first frame %.0f ms, peak %ld KB; bare Qt movie: %.0f ms, %ld KB; ratios %.2f and %.2f\n",
-                player.firstFrameMs, player.peakKb, bare.firstFrameMs, bare.peakKb,
+    const auto [player, bare] = CompareStarts({ZV_PLAYER, effect, "--report"}, {ZV_BARE_MOVIE, effect});
+    std::printf("effect player: start to first frame %.0f ms (%.0f ms after main), peak %ld KB\n", player.firstFrameMs,
+                player.inProcessMs, player.peakKb);
+    std::printf("bare Qt movie: start to first frame %.0f ms (%.0f ms after main), peak %ld KB\n", bare.firstFrameMs,
+                bare.inProcessMs, bare.peakKb);
+    std::printf("effect player / bare Qt movie: first frame ratio %.2f, memory ratio %.2f\n",
                 player.firstFrameMs / std::max(1.0, bare.firstFrameMs), double(player.peakKb) / std::max(1L, bare.peakKb));
     return 0;
 }
