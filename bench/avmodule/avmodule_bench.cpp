@@ -149,13 +149,17 @@ pid_t Launch(const std::string& pipeline) {
     return pid;
 }
 
+// The reference does the engine's work with the room's sender values: the
+// test camera's moving pattern with a changing text, VP8 in one thread at
+// 176 x 144, Opus with in-band correction planned for 5 % loss.
 // Both run at once over the same seconds, so the machine's other load weighs
 // on both alike.
 void EngineCpu(double seconds) {
     // The reference: the same media as two bare pipelines talking straight to each other.
-    const int probe = UdpSocket();
-    const std::string video = std::to_string(PortOf(probe)), audio = std::to_string(PortOf(probe) + 1);
-    ::close(probe);
+    const int videoProbe = UdpSocket(), audioProbe = UdpSocket();
+    const std::string video = std::to_string(PortOf(videoProbe)), audio = std::to_string(PortOf(audioProbe));
+    ::close(videoProbe);
+    ::close(audioProbe);
     const pid_t receiver = Launch(
         "udpsrc port=" + video + " caps=\"application/x-rtp,media=video,clock-rate=90000,encoding-name=VP8,payload=99\" ! "
         "rtpjitterbuffer latency=200 ! rtpvp8depay ! vp8dec ! videoconvert ! video/x-raw,format=RGB ! fakesink "
@@ -164,13 +168,14 @@ void EngineCpu(double seconds) {
         "audio/x-raw,format=S16LE,channels=1,rate=32000 ! fakesink sync=true");
     const pid_t sender = Launch(
         "videotestsrc is-live=true pattern=ball horizontal-speed=3 ! video/x-raw,format=I420,width=320,height=240 ! "
-        "textoverlay text=No. valignment=bottom halignment=right ! videoconvert ! videoscale ! videorate ! "
+        "timeoverlay valignment=bottom halignment=right 'font-desc=\"Sans Bold 16\"' shaded-background=true ! "
+        "videoconvert ! videoscale ! videorate ! "
         "video/x-raw,format=I420,width=176,height=144,framerate=13/1 ! vp8enc deadline=1 cpu-used=8 end-usage=cbr "
-        "lag-in-frames=0 target-bitrate=96000 error-resilient=default threads=2 ! rtpvp8pay pt=99 mtu=1000 ! "
+        "lag-in-frames=0 target-bitrate=96000 error-resilient=default threads=1 ! rtpvp8pay pt=99 mtu=1000 ! "
         "udpsink host=127.0.0.1 port=" + video + " "
         "audiotestsrc is-live=true wave=sine freq=440 ! audioconvert ! audioresample ! "
         "audio/x-raw,rate=48000,channels=1 ! opusenc bitrate=24000 audio-type=voice complexity=7 inband-fec=true "
-        "frame-size=20 ! rtpopuspay pt=97 mtu=1000 ! udpsink host=127.0.0.1 port=" + audio);
+        "packet-loss-percentage=5 frame-size=20 ! rtpopuspay pt=97 mtu=1000 ! udpsink host=127.0.0.1 port=" + audio);
 
     PictureLog pictures;
     SoundLog sound;
@@ -181,18 +186,20 @@ void EngineCpu(double seconds) {
     Watch(*viewer, 1, pictures, sound);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double ownBefore = OwnCpuSeconds();
-    const double bareBefore = CpuSeconds(sender) + CpuSeconds(receiver);
+    const double senderBefore = CpuSeconds(sender), receiverBefore = CpuSeconds(receiver);
     sound.Mark();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double engines = (OwnCpuSeconds() - ownBefore) / seconds;
-    const double bare = (CpuSeconds(sender) + CpuSeconds(receiver) - bareBefore) / seconds;
+    const double bareSender = (CpuSeconds(sender) - senderBefore) / seconds;
+    const double bareReceiver = (CpuSeconds(receiver) - receiverBefore) / seconds;
+    const double bare = bareSender + bareReceiver;
     for (pid_t pid : {sender, receiver}) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    std::printf("CPU, one sender + one receiver at 176x144 with sound: engines %.3f s/s; gst-launch pair %.3f s/s; "
-                "ratio %.2f\n",
-                engines, bare, engines / bare);
+    std::printf("CPU, one sender + one receiver at 176x144 with sound: engines %.3f s/s; gst-launch pair %.3f s/s "
+                "(sender %.3f, receiver %.3f); ratio %.2f\n",
+                engines, bare, bareSender, bareReceiver, engines / bare);
     std::printf("engines in %.0f s: %ld pictures sent, %d decoded (%zu with a readable counter); sound heard at "
                 "peak %d (%.1f dBFS, the tone is sent at -8.0), %ld bytes\n",
                 seconds + 1, holder->picturesSent(), pictures.pictures(), pictures.counters().size(), sound.Peak(),
@@ -245,6 +252,6 @@ int main(int argc, char** argv) {
     const double lossSeconds = argc > 1 ? std::atof(argv[1]) : 30.0;
     const double drop = argc > 2 ? std::atof(argv[2]) : 0.05;
     RelayRate();
-    EngineCpu(5.0);
+    EngineCpu(10.0);
     PicturesThroughLoss(drop, lossSeconds);
 }

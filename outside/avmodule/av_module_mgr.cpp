@@ -162,7 +162,7 @@ void CAVModuleMgr::ApplySender(Medium& m) {
     if (!m.capture) return;
     GstPtr<GstElement> encoder = m.capture->element("enc");
     GstPtr<GstElement> payloader = m.capture->element("pay");
-    SetProperties(encoder.get(), &m == &video_ ? VideoEncoderProperties(m.values, videoCapture_.rate, videoCapture_.bitrate)
+    SetProperties(encoder.get(), &m == &video_ ? VideoEncoderProperties(m.values, videoCapture_)
                                                : AudioEncoderProperties(m.values));
     SetProperties(payloader.get(), PayloaderProperties(m.values, relay::StreamSsrc(m.ownId, m.payload), m.payload));
 }

@@ -26,11 +26,14 @@ std::string AudioCaptureDescription(int rate) {
            "opusenc name=enc bitrate=24000 audio-type=voice ! rtpopuspay name=pay ! appsink name=rtp sync=false async=false";
 }
 
-Properties VideoEncoderProperties(const SenderValues& v, int rate, int bitrate) {
-    return {{"target-bitrate", std::to_string(std::max(bitrate, 8000))},
+Properties VideoEncoderProperties(const SenderValues& v, const VideoCapture& c) {
+    // VP8's threads share a picture's macroblock rows and spin while they wait
+    // for each other: below 640 columns that costs several times the encoding.
+    const int threads = std::clamp(std::min(v.e, c.width / kColumnsPerEncoderThread), 1, 8);
+    return {{"target-bitrate", std::to_string(std::max(c.bitrate, 8000))},
             {"error-resilient", v.b == 1 ? "default" : "0"},
-            {"keyframe-max-dist", std::to_string(std::max(1, v.d) * std::max(1, rate))},
-            {"threads", std::to_string(std::clamp(v.e, 1, 8))}};
+            {"keyframe-max-dist", std::to_string(std::max(1, v.d) * std::max(1, c.rate))},
+            {"threads", std::to_string(threads)}};
 }
 
 Properties AudioEncoderProperties(const SenderValues& v) {

@@ -32,7 +32,9 @@ std::string AudioCaptureDescription(int rate);
 
 // Property names and values (as gst-launch writes them).
 using Properties = std::vector<std::pair<std::string, std::string>>;
-Properties VideoEncoderProperties(const SenderValues& v, int rate, int bitrate);
+// The encoder takes up to `e` threads, one per kColumnsPerEncoderThread columns.
+constexpr int kColumnsPerEncoderThread = 320;
+Properties VideoEncoderProperties(const SenderValues& v, const VideoCapture& capture);
 Properties AudioEncoderProperties(const SenderValues& v);
 Properties PayloaderProperties(const SenderValues& v, std::uint32_t ssrc, int payload);
 void SetProperties(GstElement* element, const Properties& properties);
