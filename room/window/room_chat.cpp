@@ -24,12 +24,15 @@ ChatUser ChatUserOf(const RoomUser& u) {
 
 RoomChat::RoomChat(RoomContext& room)
     : room_(room),
-      context_{room.env.texts, room.env.levels, PlatformRegistry::Get(), 0, room.env.userEnv, room.Folder(), clock_,
-               *this, room.env.config.xialaba},
+      context_{room.env.texts, room.env.levels, PlatformRegistry::Get(), 0, room.env.userEnv, {}, clock_, *this},
       renderer_(context_, *this),
       sender_(context_, *this, [this](const ChatMessage& m) { renderer_.RenderChatLine(m); }),
-      seals_(context_, *this) {
-    emotions_.Load(room.env.config.programDirectory);
+      seals_(context_, *this) {}
+
+void RoomChat::Start() {
+    context_.folder = room_.Folder();
+    context_.speakerPrice = room_.env.config.xialaba;
+    if (emotions_.Entries().empty()) emotions_.Load(room_.env.config.programDirectory);
 }
 
 void RoomChat::OnChat(const std::uint8_t* copy) {

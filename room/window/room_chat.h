@@ -20,6 +20,9 @@ namespace zv {
 class RoomChat final : public IChatRoom, public IChatOutput {
 public:
     explicit RoomChat(RoomContext& room);
+    // The room window opens. Start-up reads the program's paths and settings
+    // after it has built the room window, so they are taken here, not before.
+    void Start();
 
     // A chat event's copy: the record, its text and a terminator (the
     // record's text length already cut to the text that came).

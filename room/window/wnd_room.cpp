@@ -45,6 +45,7 @@ CWndRoom::~CWndRoom() {
 
 bool CWndRoom::Create() {
     if (!room_.window) room_.window = room_.env.loop.CreateWindow(*this);
+    chat_.Start();
     gifts_.Start();
     room_.Changed();
     return true;

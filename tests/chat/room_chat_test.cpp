@@ -3,6 +3,10 @@
 // they leave among the room's lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "chat/emotion_table.h"
 #include "tests/room_window/room_fixture.h"
 
 namespace zv::testing {
@@ -93,6 +97,71 @@ TEST_F(RoomChatTest, OwnLineShownOnceAndRightsFromTheRoom) {
     EXPECT_EQ(room->chat().RoomId(), 8001u);
     EXPECT_EQ(room->chat().OwnCoins(), 12000u);
     EXPECT_EQ(room->chat().FindUser(20001)->rank, 800);
+}
+
+// As the client starts: the room window is built while the configuration is
+// still blank, start-up reads the program's paths and settings, then a room opens.
+struct StartUpOrderTest : RoomFixture {
+    StartUpOrderTest() {
+        GlobalConfig read = parts.config;
+        read.xialaba = 3500;
+        parts.room.reset();
+        parts.config = GlobalConfig{};
+        parts.room = std::make_unique<CWndRoom>(RoomEnv{loop, dialogs, parts.handler, parts.join, parts.data.levels,
+                                                        parts.data.privileges, parts.data.families,
+                                                        parts.data.platforms, parts.texts, parts.userEnv, parts.config});
+        parts.config = read;
+        room->Create();
+        FillRoom(0);
+    }
+
+    // Every "file://" address in the room's lines that names no existing file
+    // by an absolute path.
+    std::vector<std::string> MissingPictures() const {
+        std::vector<std::string> missing;
+        for (const RoomLine& line : room->lines().Lines()) {
+            const std::string html = WideToUtf8(line.html);
+            for (auto at = html.find("file://"); at != std::string::npos; at = html.find("file://", at + 1)) {
+                const auto start = at + 7;
+                const std::string path = html.substr(start, html.find_first_of("\"')> ", start) - start);
+                if (path.empty() || path[0] != '/' || !std::filesystem::is_regular_file(path)) missing.push_back(path);
+            }
+        }
+        return missing;
+    }
+};
+
+TEST_F(StartUpOrderTest, EveryPictureOfTheLinesIsAFileOfTheProgramFolder) {
+    std::vector<RoomUserRecord> everyLevel;
+    std::uint32_t id = 40000;
+    for (const auto& [level, row] : parts.data.levels.Rows())
+        if (level >= 0) everyLevel.push_back(Record(id++, "各级用户", std::uint32_t(level), 1));
+    everyLevel.push_back(RoomUserRecord{});
+    ListUsers(everyLevel);
+    std::u16string allEmotions = u"表情";
+    for (const Emotion& e : room->chat().emotions().Entries()) allEmotions += e.code;
+    EXPECT_GT(allEmotions.size(), 2u) << "the emotion table was not read";
+    for (std::uint32_t user = 40000; user < id; ++user) {
+        Deliver(RW_CHAT, ChatCopy(user, "各级用户", 0, 0, false, allEmotions));
+        Deliver(RW_CHAT, ChatCopy(user, "各级用户", 10001, 0, true, u"悄悄话/:01"));
+    }
+    for (std::uint16_t seal = 1; seal <= 8; ++seal) {
+        std::vector<std::uint8_t> copy(16, 0);
+        const std::uint32_t op = 20001, target = 40000 + seal;
+        std::memcpy(copy.data() + 4, &op, 4);
+        std::memcpy(copy.data() + 8, &target, 4);
+        std::memcpy(copy.data() + 12, &seal, 2);
+        Deliver(RW_SEAL, copy);
+        Deliver(RW_CHAT, ChatCopy(target, "各级用户", 20002, 0, false, u"盖章了/:02"));
+    }
+    for (int bar = 0; bar < 10; ++bar)
+        Deliver(RW_CHAT, ChatCopy(20001, "夜色温柔", 20002, std::uint8_t(ChatKind::ColourBar), false,
+                                  u"//flower:" + Utf8ToWide(std::to_string(bar))));
+    Deliver(RW_CHAT, ChatCopy(20001, "夜色温柔", 0, std::uint8_t(ChatKind::Dice), false, u"3,5"));
+
+    EXPECT_GT(room->lines().Lines().size(), 3 * (id - 40000));
+    EXPECT_EQ(MissingPictures(), std::vector<std::string>{});
+    EXPECT_EQ(room->chat().context().speakerPrice, 3500);
 }
 
 }  // namespace
