@@ -224,20 +224,21 @@ void PicturesThroughLoss(double drop, double seconds) {
     Watch(*viewer, 1, pictures, sound);
     Publish(*holder, 1);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    holder->DelRTPSender(1, kPayloadVideo);
+    holder->StopVideoCap();  // every picture that left the encoder has reached the relay
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto counters = pictures.counters();
-    const std::set<std::uint16_t> shown(counters.begin(), counters.end());
+    const std::set<std::uint16_t> readable(counters.begin(), counters.end());
+    const int shown = pictures.pictures();
     const long sent = holder->picturesSent();
     const auto video = viewer->ReceiverStats(1, kPayloadVideo).value_or(JitterStats{});
     viewer->RequestRelayStats();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto relayed = viewer->relayStats().value_or(std::array<std::uint32_t, relay::kStatsCount>{});
     auto counter = [&](relay::Counter c) { return relayed[std::size_t(c)]; };
-    std::printf("relay dropping %.0f %%, %.0f s: %zu of %ld pictures shown whole (%.2f %%); video packets: %llu "
-                "received, %llu repaired by retransmission, %llu lost for good; relay: %u dropped, %u nacked, "
-                "%u resent, %u not in its cache, %u key frame requests passed\n",
-                drop * 100, seconds, shown.size(), sent, 100.0 * double(shown.size()) / double(std::max(1L, sent)),
+    std::printf("relay dropping %.0f %%, %.0f s: %d of %ld pictures shown whole (%.2f %%; %zu distinct counters "
+                "read); video packets: %llu received, %llu repaired by retransmission, %llu lost for good; relay: %u "
+                "dropped, %u nacked, %u resent, %u not in its cache, %u key frame requests passed\n",
+                drop * 100, seconds, shown, sent, 100.0 * shown / double(std::max(1L, sent)), readable.size(),
                 (unsigned long long)video.pushed, (unsigned long long)video.repaired, (unsigned long long)video.lost,
                 counter(relay::Counter::Dropped), counter(relay::Counter::Nacked), counter(relay::Counter::Resent),
                 counter(relay::Counter::Missed), counter(relay::Counter::Plis));
