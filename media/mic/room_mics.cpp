@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chat/chat_html.h"
+#include "media/session/media_marks.h"
 #include "platform/code_page.h"
 #include "room/session/room_context.h"
 #include "room/user_list/privilege_check.h"
@@ -403,15 +404,13 @@ void RoomMics::OnConnectRefused(const ConnectRecord& answer) {
 void RoomMics::OnMediaState(std::uint32_t userId, std::uint8_t audio, std::uint8_t video) {
     RoomUser* user = room_.users.Find(userId);
     if (!user) return;
-    user->userFlags &= ~(kCameraOn | kMicrophoneOff | kCameraOff);
-    if (audio == 1) {
-        user->userFlags |= kMicrophoneOff;
-        if (user->Has(kOnAnyMic)) media_.SetMicIndicator(userId, true);
-    } else if (audio == 2) {
-        media_.SetMicIndicator(userId, false);
-    }
-    if (video == 1) user->userFlags |= kCameraOff;
-    else if (video == 2) user->userFlags |= kCameraOn;
+    SetMediaMarks(*user, audio, video);
+    const bool onMic = user->Has(kOnAnyMic);
+    if (audio == 1 && onMic) media_.SetMicIndicator(userId, true);
+    else if (audio == 2) media_.SetMicIndicator(userId, false);
+    // The camera is shown only for a mic holder.
+    if ((video == 1 || video == 2) && onMic) media_.SetCameraIndicator(userId, video == 1);
+    room_.userList.Repaint();
     room_.Changed();
 }
 

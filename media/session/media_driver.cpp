@@ -1,5 +1,6 @@
 #include "media/session/media_driver.h"
 
+#include "media/session/media_marks.h"
 #include "platform/code_page.h"
 #include "room/session/room_context.h"
 
@@ -129,6 +130,7 @@ void CMediaDriver::StartSending(IVideoWindow* window) {
     if (window) {
         window->ShowUser(me.userId, WideToUtf8(me.nicknameWide));
         window->SetMicMuted(env_.micMuted != 0);
+        window->SetCameraOff(env_.videoOff != 0);
         window->SetVisible(true);
     }
 }
@@ -177,6 +179,7 @@ void CMediaDriver::Attach(const RoomUser& user, IVideoWindow* window) {
     watched_[user.userId] = Watched{window, false};
     window->ShowUser(user.userId, WideToUtf8(user.nicknameWide));
     window->SetMicMuted(user.Has(kMicrophoneOff));
+    window->SetCameraOff(user.Has(kCameraOff));
     engine_->AddVideoStream(user.userId, 1, window->VideoNotify(), 1);
     engine_->AddAudioStream(user.userId, 1, window->AudioNotify());
     if (silenced_.contains(user.userId)) engine_->AddAudioMuters(user.userId);
@@ -270,9 +273,17 @@ void CMediaDriver::SetMicIndicator(std::uint32_t userId, bool muted) {
     if (auto it = watched_.find(userId); it != watched_.end()) it->second.window->SetMicMuted(muted);
 }
 
+void CMediaDriver::SetCameraIndicator(std::uint32_t userId, bool off) {
+    if (auto it = watched_.find(userId); it != watched_.end()) it->second.window->SetCameraOff(off);
+}
+
 void CMediaDriver::SendMediaState() {
+    const std::uint8_t audio = env_.micMuted ? 1 : 2;
     const std::uint8_t video = env_.videoOff ? 1 : env_.cameraReady ? 2 : 0;
-    requests_.MediaState(env_.micMuted ? 1 : 2, video);
+    requests_.MediaState(audio, video);
+    // The server tells everybody but the own user: his row shows what he sent.
+    SetMediaMarks(room_.users.Own(), audio, video);
+    room_.userList.Repaint();
 }
 
 void CMediaDriver::SetMicrophoneOpen(bool open) {
@@ -289,6 +300,7 @@ void CMediaDriver::SetMicrophoneOpen(bool open) {
 void CMediaDriver::SetCameraSending(bool on, bool sendState) {
     env_.videoOff = !on;
     if (engine_) engine_->SetEnableSendMedia(kMediaVideo, on);
+    if (ownWindow_) ownWindow_->SetCameraOff(!on);
     if (sendState) SendMediaState();
 }
 

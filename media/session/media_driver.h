@@ -82,6 +82,7 @@ public:
     // Public windows showing somebody.
     int PublicWindowsInUse() const;
     void SetMicIndicator(std::uint32_t userId, bool muted);
+    void SetCameraIndicator(std::uint32_t userId, bool off);
     bool Publishing() const { return env_.publishing != 0; }
 
     // The own microphone switched off before taking a mic or because he is on one.

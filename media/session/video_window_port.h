@@ -24,6 +24,8 @@ public:
     virtual std::uint32_t ShownUser() const = 0;
     // The microphone indicator: on when the shown user's microphone is off.
     virtual void SetMicMuted(bool muted) = 0;
+    // The camera indicator: on when the shown user's camera is not sent.
+    virtual void SetCameraOff(bool off) = 0;
     // A private window stays hidden while a secret-mic holder has not yet
     // accepted the watch request.
     virtual void SetVisible(bool visible) = 0;

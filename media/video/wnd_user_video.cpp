@@ -67,6 +67,7 @@ void CWndUserVideo::Clear() {
     videoShown_ = true;
     soundOn_ = true;
     micMuted_ = false;
+    cameraOff_ = false;
     visible_ = true;
     popupState_ = kEmbedded;
     meter_.Reset();
@@ -109,6 +110,11 @@ void CWndUserVideo::SetVisible(bool visible) {
 
 void CWndUserVideo::SetMicMuted(bool muted) {
     micMuted_ = muted;
+    Refresh();
+}
+
+void CWndUserVideo::SetCameraOff(bool off) {
+    cameraOff_ = off;
     Refresh();
 }
 

@@ -104,6 +104,8 @@ public:
     std::uint32_t ShownUser() const override { return shownUserId_; }
     // The microphone indicator: the own microphone is off, or the user muted himself.
     void SetMicMuted(bool muted) override;
+    // The shown user's camera is not sent: a mark, and the pane says so.
+    void SetCameraOff(bool off) override;
     // A private window waits hidden for a watch request's answer.
     void SetVisible(bool visible) override;
 
@@ -128,6 +130,7 @@ public:
     bool VideoShown() const { return videoShown_; }
     bool SoundOn() const { return soundOn_; }
     bool MicMuted() const { return micMuted_; }
+    bool CameraOff() const { return cameraOff_; }
     bool Visible() const { return visible_; }
     int PopupState() const { return popupState_; }
     const std::array<int, SpectrumMeter::kBandCount>& Bars() const { return meter_.Bars(); }
@@ -176,6 +179,7 @@ private:
     std::atomic<bool> videoShown_{true};
     bool soundOn_ = true;
     bool micMuted_ = false;
+    bool cameraOff_ = false;
     bool visible_ = true;
     int popupState_ = kEmbedded;
 

@@ -133,13 +133,19 @@ void UserListView::DrawUser(QPainter& p, const RoomUser& user, QRect r) const {
     };
     if (const std::int32_t role = CWndUserList::RoleIconRow(user)) icon(levels_.Icon1(role));
     icon(levels_.Icon1(static_cast<std::int32_t>(user.level)));
-    // Badges and the mic mark from the right edge inwards.
+    // Badges and a mic holder's marks from the right edge inwards.
     int right = r.right() - 4;
-    if (user.Has(kOnAnyMic))
-        if (const CResImg* mic = host_.skin().images.ById(3501)) {
-            right -= kIcon;
-            DrawResImg(p, *mic, QRect(right, cy - kIcon / 2, kIcon, kIcon));
+    const auto mark = [&](int image, int gap) {
+        if (const CResImg* m = host_.skin().images.ById(image)) {
+            right -= kIcon + gap;
+            DrawResImg(p, *m, QRect(right, cy - kIcon / 2, kIcon, kIcon));
         }
+    };
+    if (user.Has(kOnAnyMic)) {
+        mark(user.Has(kMicrophoneOff) ? 3506 : 3501, 0);
+        if (user.Has(kCameraOff)) mark(3508, 1);
+        else if (user.Has(kCameraOn)) mark(3507, 1);
+    }
     for (int i = 9; i >= 0; --i) {
         if (!(user.badges & (1u << i))) continue;
         const std::int32_t row = -(301 + i);

@@ -50,6 +50,7 @@ public:
     }
     std::uint32_t ShownUser() const override { return shown; }
     void SetMicMuted(bool muted) override { micMuted = muted; }
+    void SetCameraOff(bool off) override { cameraOff = off; }
     void SetVisible(bool isVisible) override { visible = isVisible; }
     void OnVideoPlayData(int, const std::uint8_t*, int, int, int) override { ++pictures; }
     void OnAudioPlayData(const std::uint8_t*, int) override { ++sounds; }
@@ -59,6 +60,7 @@ public:
     std::uint32_t shown = 0;
     std::string nick;
     bool micMuted = false;
+    bool cameraOff = false;
     bool visible = false;
     // Written by the engine's threads.
     std::atomic<int> pictures = 0, sounds = 0;

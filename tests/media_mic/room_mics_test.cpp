@@ -306,14 +306,53 @@ TEST_F(MediaFixture, PaidChargeMicGiftWatchesTheHolderAtOnce) {
 }
 
 TEST_F(MediaFixture, OtherUsersMediaSwitches) {
-    Enter(64, {User(20001, "夜色温柔", 272)});
+    // Event 66 in order on a public holder: his marks, and what his window shows.
+    struct Step {
+        std::uint8_t audio, video;
+        std::uint32_t marks;
+        bool micMuted, cameraOff;
+    } steps[] = {
+        {1, 2, kMicrophoneOff | kCameraOn, true, false},
+        {2, 1, kCameraOff, false, true},
+        {0, 0, 0, false, true},  // neither told: the window keeps what it showed
+        {1, 0, kMicrophoneOff, true, true},
+        {2, 2, kCameraOn, false, false},
+    };
+    Enter(64, {User(20001, "夜色温柔", 272), User(20002, "听众", 64)});
     Mic(20001, kMicPublic, 1);
-    mics.OnMediaState(20001, 1, 2);
-    EXPECT_EQ(Find(20001).userFlags & 0x700, kMicrophoneOff | kCameraOn);
-    EXPECT_TRUE(pool.publics[0].micMuted);
-    mics.OnMediaState(20001, 2, 1);
-    EXPECT_EQ(Find(20001).userFlags & 0x700, kCameraOff);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << int(s.audio) << "/" << int(s.video));
+        mics.OnMediaState(20001, s.audio, s.video);
+        EXPECT_EQ(Find(20001).userFlags & 0x700, s.marks);
+        EXPECT_EQ(pool.publics[0].micMuted, s.micMuted);
+        EXPECT_EQ(pool.publics[0].cameraOff, s.cameraOff);
+    }
+    // A user on no mic keeps the marks only; a holder's window opens with them.
+    mics.OnMediaState(20002, 1, 1);
+    EXPECT_EQ(Find(20002).userFlags & 0x700, kMicrophoneOff | kCameraOff);
+    Mic(20002, kMicPublic, 2);
+    EXPECT_TRUE(pool.publics[1].micMuted);
+    EXPECT_TRUE(pool.publics[1].cameraOff);
+    // Unknown users are ignored.
+    mics.OnMediaState(29999, 1, 1);
+}
+
+TEST_F(MediaFixture, OwnMediaStateMarksTheOwnRowAndWindow) {
+    // The server tells everybody but him: the own row shows what he sent.
+    Enter(64, {});
+    Mic(kOwn, kMicPublic, 1);
+    EXPECT_TRUE(pool.publics[0].micMuted);  // he arrives muted
+    EXPECT_FALSE(pool.publics[0].cameraOff);
+    media.SetMicrophoneOpen(true);
+    media.SetCameraSending(false, true);
+    EXPECT_EQ(Own().userFlags & 0x700, kCameraOff);
     EXPECT_FALSE(pool.publics[0].micMuted);
+    EXPECT_TRUE(pool.publics[0].cameraOff);
+    media.SetCameraSending(true, true);
+    media.SetMicrophoneOpen(false);
+    EXPECT_EQ(Own().userFlags & 0x700, kMicrophoneOff | kCameraOn);
+    EXPECT_TRUE(pool.publics[0].micMuted);
+    EXPECT_FALSE(pool.publics[0].cameraOff);
 }
 
 TEST_F(MediaFixture, LeavingTheRoomStopsTheHoldersMedia) {

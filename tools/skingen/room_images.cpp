@@ -26,13 +26,13 @@ QImage Tabs() {
     });
 }
 
-// A white icon on a green disc of 16 x 16.
-QImage GreenMark(Icon icon, const QRectF& iconBox, qreal stroke) {
+// A white icon on a disc of 16 x 16, green unless told.
+QImage DiscMark(Icon icon, const QRectF& iconBox, qreal stroke, const QColor& disc = palette::kOk) {
     QImage image = NewImage(16, 16);
     QPainter p(&image);
     Prepare(p);
     p.setPen(Qt::NoPen);
-    p.setBrush(palette::kOk);
+    p.setBrush(disc);
     p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
     PaintIcon(p, iconBox, icon, Qt::white, stroke);
     return image;
@@ -155,7 +155,12 @@ void AddPaneImages(SkinCatalog& c) {
 }
 
 void AddUserListImages(SkinCatalog& c) {
-    c.AddWhole(kList, "room/list_mic.png", GreenMark(Icon::Mic, QRectF(2, 2, 12, 12), 1.3), 3501);
+    c.AddWhole(kList, "room/list_mic.png", DiscMark(Icon::Mic, QRectF(2, 2, 12, 12), 1.3), 3501);
+    // A mic holder's media marks: microphone off, camera on, camera off.
+    c.AddWhole(kList, "room/list_mic_off.png", DiscMark(Icon::MicOff, QRectF(2, 2, 12, 12), 1.3, palette::kTextSoft), 3506);
+    c.AddWhole(kList, "room/list_camera.png", DiscMark(Icon::Camera, QRectF(2, 2, 12, 12), 1.3), 3507);
+    c.AddWhole(kList, "room/list_camera_off.png",
+               DiscMark(Icon::CameraOff, QRectF(2, 2, 12, 12), 1.3, palette::kTextSoft), 3508);
     c.AddWhole(kList, "room/list_selected.png", RowBackground(true), 3502);
     c.AddWhole(kList, "room/list_hover.png", RowBackground(false), 3503);
     c.Add(kList, "room/list_chevrons.png", Chevrons(), SliceEntries(3504, 12, 12, 2));
@@ -196,7 +201,7 @@ void AddRoomImages(SkinCatalog& c) {
     AddChatInputImages(c);
     AddGiftAndGameImages(c);
     AddRoomMediaImages(c);
-    c.AddFile("room/ts.png", GreenMark(Icon::Info, QRectF(0, 0, 16, 16), 1.5));
+    c.AddFile("room/ts.png", DiscMark(Icon::Info, QRectF(0, 0, 16, 16), 1.5));
 }
 
 }  // namespace zv::skingen

@@ -52,7 +52,8 @@ QImage NetworkIndicator() {
     return image;
 }
 
-QImage NoVideo() {
+// The picture pane's card without pictures: an icon in a soft ring over a caption.
+QImage VideoCard(Icon icon, const QString& caption) {
     const int w = 224, h = 176;
     QImage image = NewImage(w, h);
     QPainter p(&image);
@@ -64,10 +65,10 @@ QImage NoVideo() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 16));
     p.drawEllipse(QPointF(w / 2.0, 72), 34, 34);
-    PaintIcon(p, QRectF(w / 2.0 - 20, 52, 40, 40), Icon::Camera, QColor(0x9A, 0xA8, 0xBA), 1.4);
+    PaintIcon(p, QRectF(w / 2.0 - 20, 52, 40, 40), icon, QColor(0x9A, 0xA8, 0xBA), 1.4);
     p.setFont(SkinFont(13));
     p.setPen(QColor(0x9A, 0xA8, 0xBA));
-    p.drawText(QRectF(0, 116, w, 20), Qt::AlignCenter, QStringLiteral("暂无视频"));
+    p.drawText(QRectF(0, 116, w, 20), Qt::AlignCenter, caption);
     return image;
 }
 
@@ -104,7 +105,8 @@ void AddRoomMediaImages(SkinCatalog& c) {
     c.AddWhole(kList, "room/btn_karaoke.png", MediaTool({.icon = Icon::Music, .toggle = true, .onTint = palette::kAccent}), 3313);
     c.AddWhole(kList, "room/net_state.png", NetworkIndicator(), 3201);
 
-    c.AddWhole(kList, "room/video_none.png", NoVideo(), 3156);
+    c.AddWhole(kList, "room/video_none.png", VideoCard(Icon::Camera, QStringLiteral("暂无视频")), 3156);
+    c.AddWhole(kList, "room/video_camera_off.png", VideoCard(Icon::CameraOff, QStringLiteral("摄像头已关闭")), 3158);
     c.AddWhole(kList, "room/video_title.png", VideoTitleBar(), 3157);
     c.AddWhole(kList, "room/video_colourbar.png", VideoTool({.icon = Icon::Flower}), 3124);
     c.AddWhole(kList, "room/video_menu.png", VideoTool({.icon = Icon::Menu}), 3126);

@@ -99,6 +99,7 @@ void UserVideoView::Refresh() {
     for (unsigned id : {kIdPopOut, kIdVideoToggle, kIdSoundToggle, kIdSnapshot, kIdClosePrivate})
         host_.Find(int(id))->SetToolTip(logic_.ToolTip(id));
     // An empty window paints the "no picture" image itself, under its "上此麦".
+    pane_->SetCameraOff(held && logic_.CameraOff());
     pane_->setVisible(held && logic_.PopupState() == kEmbedded);
     if (logic_.Role() == kVideoPrivate) setVisible(held && logic_.Visible());
     update();
@@ -150,20 +151,17 @@ void UserVideoView::DrawTitle(QPainter& p) {
     const SkinResources& skin = host_.skin();
     const QRect bar(0, 0, width(), kTitleHeight);
     if (const CResImg* title = skin.images.ById(3157)) DrawThreeSliceStretch(p, *title, bar, 4, 4);
-    if (logic_.WindowKind() == kVideoEmpty || !logic_.MicMuted()) return;
-    // Microphone off: a small red crossed mark after the name.
+    if (logic_.WindowKind() == kVideoEmpty) return;
+    // Microphone and camera off: the user list's marks after the name.
     const QRect name = Place(33700);
     const int textWidth = QFontMetrics(UiFont(12, true)).horizontalAdvance(QString::fromStdU16String(logic_.NameText()));
-    const QPointF c(std::min(name.left() + textWidth + 12, name.right() - 6), bar.center().y() + 1);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xE5, 0x48, 0x4D));
-    p.drawEllipse(c, 7, 7);
-    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
-    p.drawLine(c + QPointF(3, -3), c + QPointF(-3, 3));
-    p.restore();
+    int x = name.left() + textWidth + 5;
+    for (const auto& [off, image] : {std::pair{logic_.MicMuted(), 3506}, std::pair{logic_.CameraOff(), 3508}}) {
+        const CResImg* mark = off ? skin.images.ById(image) : nullptr;
+        if (!mark || x + 16 > name.right()) continue;
+        DrawResImg(p, *mark, QRect(x, bar.center().y() - 7, 16, 16));
+        x += 18;
+    }
 }
 
 void UserVideoView::DrawHiddenVideo(QPainter& p, const QRect& r) const {

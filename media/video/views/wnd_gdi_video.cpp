@@ -31,6 +31,12 @@ void CWndGdiVideo::ResetPicture() {
     RequestRepaint();
 }
 
+void CWndGdiVideo::SetCameraOff(bool off) {
+    if (off == cameraOff_) return;
+    cameraOff_ = off;
+    update();
+}
+
 bool CWndGdiVideo::HasPicture() const { return !Picture().isNull(); }
 
 QImage CWndGdiVideo::Picture() const {
@@ -50,13 +56,14 @@ void CWndGdiVideo::RequestRepaint() {
 void CWndGdiVideo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     std::lock_guard guard(lock_);
-    if (!image_.isNull()) {
+    if (!image_.isNull() && !cameraOff_) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), image_);
         return;
     }
     p.fillRect(rect(), QColor(0x1E, 0x26, 0x33));
-    if (const CResImg* none = skin_ ? skin_->images.ById(3156) : nullptr) DrawResImg(p, *none, rect());
+    if (const CResImg* card = skin_ ? skin_->images.ById(cameraOff_ ? 3158 : 3156) : nullptr)
+        DrawResImg(p, *card, rect());
 }
 
 }  // namespace zv
