@@ -38,6 +38,7 @@ std::vector<MenuItem> BuildUpMicMenu(const PrivilegeTable& privileges, const Roo
         {ID_MIC_PUBLIC, u"上公麦"},
         {ID_MIC_PRIVATE, u"私麦(仅vip用户可以连接)"},
         {ID_MIC_SECRET, u"密麦(需同意才能连接)"},
+        {ID_MIC_CHARGE, u"收费麦(送礼物才能连接)"},
         {0, u""},
         {ID_MIC_QUEUE, u"排  麦"},
         {0, u""},
@@ -49,7 +50,8 @@ std::vector<MenuItem> BuildUpMicMenu(const PrivilegeTable& privileges, const Roo
         menu[0].enabled = HasPrivilege(privileges, kPrivPublicMic, own);
         menu[1].enabled = HasPrivilege(privileges, kPrivPrivateMic, own);
         menu[2].enabled = HasPrivilege(privileges, kPrivSecretMic, own);
-        menu[6].enabled = false;
+        menu[3].enabled = HasPrivilege(privileges, kPrivChargeMic, own);
+        menu[7].enabled = false;
     }
     if (publicFull) menu[0].enabled = false;
     return menu;

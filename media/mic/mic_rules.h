@@ -42,11 +42,13 @@ enum UpMicMenuId : unsigned {
     ID_MIC_SECRET,
     ID_MIC_QUEUE,
     ID_MIC_LEAVE,
+    ID_MIC_CHARGE,  // opens the charge-mic dialog
 };
 // The menu with its enabled states; `publicFull` when the large-picture
 // layout shows users in more than one of its public windows.
 std::vector<MenuItem> BuildUpMicMenu(const PrivilegeTable& privileges, const RoomUser& own, bool publicFull);
-// The request kind of a menu item (0 for leaving).
+// The request kind of a menu item (0 for leaving and for the charge mic,
+// which asks through its dialog).
 int KindOfUpMicItem(unsigned id);
 
 // Whether watching `holder`'s private mic waits for his consent.

@@ -68,6 +68,7 @@ std::optional<std::vector<MenuItem>> RoomMics::UpMicMenu() {
 
 void RoomMics::OnUpMicMenu(unsigned id) {
     if (id == ID_MIC_LEAVE) LeaveMic(Own().userId);
+    else if (id == ID_MIC_CHARGE && openChargeMic) openChargeMic();
     else if (const int kind = KindOfUpMicItem(id)) SetMicFor(true, Own().userId, kind, 0, 0, 0);
 }
 

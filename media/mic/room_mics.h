@@ -29,6 +29,8 @@ public:
     std::function<void()> onOwnMediaChanged;
     // "观看视频" on a charge-mic holder: the gift that opens his mic.
     std::function<void(std::uint32_t userId)> showChargeHint;
+    // The up-mic menu's charge mic: the dialog that picks its gift.
+    std::function<void()> openChargeMic;
 
     // The up-mic button: the menu, or nothing (with a message) for an invisible user.
     std::optional<std::vector<MenuItem>> UpMicMenu();

@@ -6,6 +6,7 @@
 #include "app/window_messages.h"
 #include "config/skin/skin_draw.h"
 #include "media/audio/views/media_setting_view.h"
+#include "media/mic/views/charge_mic_view.h"
 #include "media/mic/views/up_mic_menu.h"
 #include "platform/code_page.h"
 #include "room/views/room_video_pane.h"
@@ -35,6 +36,7 @@ RoomView::RoomView(CWndRoom& room, RoomChatSettings chat, const SkinResources& s
     room.gifts().display().minimized = [this] { return window()->isMinimized(); };  // no effects then
     video_ = std::make_unique<RoomVideoPane>(room, *chat_, skin, this);
     mediaBar_ = new MediaSettingView(room.mediaBar(), room.env().loop, skin, this);
+    chargeMic_ = new media::ChargeMicView(room.chargeMic(), room.env().loop, skin, this);
     room_.onChanged() = [this] { Refresh(); };
     if (parent) parent->installEventFilter(this);  // the room fills the frame through its resizes
     hide();

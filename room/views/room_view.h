@@ -19,6 +19,9 @@ class UserListView;
 class CGiftAndGamePanes;
 class GiftShowViews;
 class GiftWindows;
+namespace media {
+class ChargeMicView;
+}
 
 // Layout keys of the room window's parts (rule index = layout style - 1).
 enum RoomLayoutKey : int {
@@ -47,6 +50,7 @@ public:
     GiftWindows& giftWindows() { return *giftWindows_; }
     RoomVideoPane& video() { return *video_; }
     MediaSettingView& mediaBar() { return *mediaBar_; }
+    media::ChargeMicView& chargeMic() { return *chargeMic_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -72,6 +76,7 @@ private:
     SkinHost host_;
     UserListView* userList_ = nullptr;
     MediaSettingView* mediaBar_ = nullptr;
+    media::ChargeMicView* chargeMic_ = nullptr;
     std::unique_ptr<RoomChatPane> chat_;
     CGiftAndGamePanes* gifts_ = nullptr;
     std::unique_ptr<GiftShowViews> giftShow_;

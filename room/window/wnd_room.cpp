@@ -20,6 +20,7 @@ CWndRoom::CWndRoom(const RoomEnv& env)
       video_(env.loop, env.dialogs),
       mediaBar_(room_),
       gifts_(room_),
+      chargeMic_(mics_, gifts_.catalogue()),
       manage_(room_),
       settings_(room_),
       roomMgr_(room_, manage_, settings_) {
@@ -256,6 +257,7 @@ void CWndRoom::WireMedia() {
     video_.SetSwitches(&media_);
     mediaBar_.hooks().switches = &media_;
     mics_.onOwnMediaChanged = [this] { room_.Changed(); };
+    mics_.openChargeMic = [this] { chargeMic_.Open(); };
     VideoRoomHooks& hooks = video_.hooks;
     hooks.requestPublicMic = [this](int position) { mics_.TakePublicPosition(position); };
     hooks.stopWatchingPrivate = [this](std::uint32_t id) { media_.StopOther(id); };

@@ -9,6 +9,7 @@
 #include "gift/bank/room_bank.h"
 #include "media/audio/wnd_media_setting.h"
 #include "media/mic/room_mics.h"
+#include "media/mic/wnd_charge_mic.h"
 #include "media/session/media_driver.h"
 #include "media/session/media_requests.h"
 #include "media/video/user_video_windows.h"
@@ -71,6 +72,7 @@ public:
     CWndRoomMgr& roomMgr() { return roomMgr_; }
     media::CMediaDriver& media() { return media_; }
     media::RoomMics& mics() { return mics_; }
+    media::CWndChargeMic& chargeMic() { return chargeMic_; }
     RoomFrameHooks& frame() { return room_.frame; }
     std::function<void()>& onChanged() { return room_.onChanged; }
 
@@ -111,6 +113,7 @@ private:
     CUserVideoWindows video_;
     CWndMediaSetting mediaBar_;  // created with its view
     RoomGifts gifts_;
+    media::CWndChargeMic chargeMic_;  // picks its gifts from the catalogue
     RoomManager manage_;
     RoomSettings settings_;
     CWndRoomMgr roomMgr_;

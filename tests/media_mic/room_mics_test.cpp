@@ -129,15 +129,18 @@ TEST_F(MediaFixture, UpMicMenu) {
             if (item.id) out += item.enabled ? '1' : '0';
         return out;
     };
-    // Public, private, secret, queue, leave: two of three large-layout windows in
-    // use, and a member has only the public mic's right.
-    EXPECT_EQ(enabled(), "00010");
+    // Public, private, secret, charge, queue, leave: two of three large-layout
+    // windows in use, and a member has only the public mic's right.
+    EXPECT_EQ(enabled(), "000010");
     Mic(20002, kMicOff);
-    EXPECT_EQ(enabled(), "10010");
+    EXPECT_EQ(enabled(), "100010");
     Own().userFlags |= 0x08;
-    EXPECT_EQ(enabled(), "11111");
+    EXPECT_EQ(enabled(), "111111");
     Own().userFlags = 0x02;
-    EXPECT_EQ(enabled(), "00001");
+    EXPECT_EQ(enabled(), "000001");
+    Own().userFlags = 0;
+    Own().level = 1552;  // a purple VIP may take every mic, the charge mic among them
+    EXPECT_EQ(enabled(), "111110");
     Own().userFlags = kInvisible;
     EXPECT_FALSE(mics.UpMicMenu().has_value());
     EXPECT_EQ(dialogs.shown.back().text, u"隐身用户不能上麦");
