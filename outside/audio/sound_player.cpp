@@ -35,13 +35,16 @@ GstElement* WavPipeline(const std::filesystem::path& file) {
     return made ? pipeline : nullptr;
 }
 
-// One sound playing: a waiter thread ends it at its end, on an error or
-// after the longest play.
+// One sound playing on a thread of its own, which opens the output (a sound
+// server that hangs must not stall the caller) and ends the sound at its end,
+// on an error or after the longest play.
 class Voice {
 public:
     explicit Voice(GstElement* pipeline) : pipeline_(pipeline), bus_(gst_element_get_bus(pipeline)) {
-        gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-        waiter_ = std::thread([this] { Wait(); });
+        waiter_ = std::thread([this] {
+            gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+            Wait();
+        });
     }
     ~Voice() {
         if (!done_) gst_bus_post(bus_.get(), gst_message_new_eos(GST_OBJECT(pipeline_)));  // wakes the waiter

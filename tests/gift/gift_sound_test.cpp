@@ -1,6 +1,7 @@
 // The gifts' sounds on a real sound server, read back with pactl: the
 // deployment's sound reaches the server as a stream that goes away at its
-// end; missing and broken files, and a burst of gifts, play no more than they should.
+// end; missing and broken files, and a burst of gifts, play no more than they
+// should; a server that hangs does not stall the caller.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,26 @@ TEST_F(GiftSoundTest, BurstIsCappedAndEndsWithThePlayer) {
     EXPECT_LE(Streams(), 4);
     player.reset();  // closing the room stops what still plays
     EXPECT_TRUE(StreamsBecome([](int n) { return n == 0; }, 3000));
+}
+
+// The output is opened away from the caller: a gift in a room whose sound
+// server hangs costs the room nothing, and the sound plays once it answers.
+TEST(GiftSoundServerHangs, PlayingDoesNotWaitForTheServer) {
+    PrivateSoundServer server;
+    if (!server.Start()) GTEST_SKIP() << "sound tests skipped: pulseaudio could not be started";
+    const std::string saved = std::getenv("PULSE_SERVER") ? std::getenv("PULSE_SERVER") : "";
+    setenv("PULSE_SERVER", server.Address().c_str(), 1);
+    auto player = av::CreateSoundPlayer();
+    server.Freeze(true);
+    const auto start = std::chrono::steady_clock::now();
+    player->PlayFile(GiftSound(13));
+    player->PlayFile(GiftSound(14));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    server.Freeze(false);
+    EXPECT_TRUE(StreamsBecome([](int n) { return n > 0; }, 5000));
+    player.reset();
+    if (saved.empty()) unsetenv("PULSE_SERVER");
+    else setenv("PULSE_SERVER", saved.c_str(), 1);
 }
 
 }  // namespace
