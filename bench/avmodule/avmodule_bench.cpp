@@ -4,7 +4,8 @@
 //     sound) against the same encode, RTP and decode as two gst-launch-1.0
 //     pipelines, with what the receiver got: pictures, delays, sound level;
 //   - with the relay dropping packets: the pictures shown whole against those
-//     sent, and the packets retransmission repaired.
+//     sent, and the packets retransmission repaired; without retransmission
+//     for comparison.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -215,13 +216,13 @@ void EngineCpu(double seconds) {
 // packet (retransmissions included), then stops; every picture the viewer
 // shows was decoded from all of its packets (the depayloader drops
 // incomplete ones and waits for a key frame).
-void PicturesThroughLoss(double drop, double seconds) {
+void PicturesThroughLoss(double drop, double seconds, bool arq) {
     PictureLog pictures;
     SoundLog sound;
     zv::testing::MediaRelayProcess relay("0", drop);
     auto holder = StartEngine(relay.port(), 1);
     auto viewer = StartEngine(relay.port(), 2);
-    Watch(*viewer, 1, pictures, sound);
+    Watch(*viewer, 1, pictures, sound, arq);
     Publish(*holder, 1);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     holder->StopVideoCap();  // every picture that left the encoder has reached the relay
@@ -235,10 +236,10 @@ void PicturesThroughLoss(double drop, double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto relayed = viewer->relayStats().value_or(std::array<std::uint32_t, relay::kStatsCount>{});
     auto counter = [&](relay::Counter c) { return relayed[std::size_t(c)]; };
-    std::printf("relay dropping %.0f %%, %.0f s: %d of %ld pictures shown whole (%.2f %%; %zu distinct counters "
+    std::printf("relay dropping %.0f %%, %.0f s, retransmission %s: %d of %ld pictures shown whole (%.2f %%; %zu distinct counters "
                 "read); video packets: %llu received, %llu repaired by retransmission, %llu lost for good; relay: %u "
                 "dropped, %u nacked, %u resent, %u not in its cache, %u key frame requests passed\n",
-                drop * 100, seconds, shown, sent, 100.0 * shown / double(std::max(1L, sent)), readable.size(),
+                drop * 100, seconds, arq ? "on" : "off", shown, sent, 100.0 * shown / double(std::max(1L, sent)), readable.size(),
                 (unsigned long long)video.pushed, (unsigned long long)video.repaired, (unsigned long long)video.lost,
                 counter(relay::Counter::Dropped), counter(relay::Counter::Nacked), counter(relay::Counter::Resent),
                 counter(relay::Counter::Missed), counter(relay::Counter::Plis));
@@ -254,5 +255,6 @@ int main(int argc, char** argv) {
     const double drop = argc > 2 ? std::atof(argv[2]) : 0.05;
     RelayRate();
     EngineCpu(10.0);
-    PicturesThroughLoss(drop, lossSeconds);
+    PicturesThroughLoss(drop, lossSeconds, true);
+    PicturesThroughLoss(drop, std::min(lossSeconds, 10.0), false);
 }
