@@ -2,7 +2,8 @@
 // a virtual X screen with a compositor, a gift whose effect the launcher
 // starts in the real player program beside the client, and the whole screen
 // grabbed while it plays (saved under <build>/screenshots/). The player's
-// window lets the room show through around the animation and ends by itself.
+// window lets the room show through around the animation, lets clicks through
+// to it, and ends by itself.
 #include <QScreen>
 #include <cstdio>
 #include <string>
@@ -14,15 +15,29 @@ namespace {
 
 QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
-// A visible window of the player program (its X instance name is the program's name).
-bool PlayerShown(const char* program) {
-    std::string found;
-    if (FILE* p = popen((std::string("xdotool search --onlyvisible --classname '^") + program + "$' 2>/dev/null").c_str(), "r")) {
+// What `xdotool <args>` prints.
+std::string Xdotool(const std::string& args) {
+    std::string out;
+    if (FILE* p = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r")) {
         char buffer[256];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) found.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
         pclose(p);
     }
-    return !found.empty();
+    return out;
+}
+
+// The visible windows of the player program (its X instance name is the program's name), one per line.
+std::string PlayerWindows(const char* program) {
+    return Xdotool(std::string("search --onlyvisible --classname '^") + program + "$'");
+}
+bool PlayerShown(const char* program) { return !PlayerWindows(program).empty(); }
+
+// The window the pointer is over at `p`, as the server finds it for a click.
+std::string WindowUnderPointer(QPoint p) {
+    const std::string shell = Xdotool("mousemove " + std::to_string(p.x()) + " " + std::to_string(p.y()) +
+                                      " getmouselocation --shell");
+    const auto at = shell.find("WINDOW=");
+    return at == std::string::npos ? std::string() : shell.substr(at + 7, shell.find('\n', at) - at - 7);
 }
 
 bool Near(QRgb a, QRgb b) {
@@ -76,6 +91,10 @@ struct EffectScreen : GiftScreens {
         const QRect outer = effectArea.adjusted(-40, -40, 40, 40);
         for (const QPoint p : {outer.topLeft(), outer.topRight(), outer.bottomLeft(), outer.bottomRight()})
             EXPECT_TRUE(Near(before.pixel(p), shot.pixel(p))) << "the room is hidden at " << p.x() << "," << p.y();
+        // A click on the effect reaches the room beneath it.
+        const std::string under = WindowUnderPointer(effectArea.center());
+        EXPECT_FALSE(under.empty());
+        EXPECT_EQ(PlayerWindows(player).find(under), std::string::npos) << "the effect takes the clicks";
         EXPECT_TRUE(Spin([&] { return !PlayerShown(player); }, 10000)) << player << " did not end by itself";
     }
 };
