@@ -1,6 +1,7 @@
 // Gift events as the room server sends them (records of any content, track
-// slots, treasure results) into a joined room window with the default
-// catalogue and texts: lines, track, scroll, large view and effects.
+// slots, treasure results, lucky-gift bonuses) into a joined room window with
+// the default catalogue and texts: lines, track, scroll, large view and its
+// siege window, and effects.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,9 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
     while (size >= sizeof(GiftRecord)) {
         std::vector<std::uint8_t> copy(data, data + sizeof(GiftRecord));
-        const unsigned event = copy[4] % 4;  // a reserved byte the display never reads
+        const unsigned event = copy[4] % 5;  // a reserved byte the display never reads
         if (event == 0) room.window->OnRoomMessage(RW_GIFT_SLOTS, 1, reinterpret_cast<LParam>(copy.data()));
         else if (event == 1) room.window->OnRoomMessage(RW_TREASURE, 0, reinterpret_cast<LParam>(copy.data()));
+        else if (event == 2)  // a lucky-gift bonus from the record's second 16 bytes
+            room.window->OnRoomMessage(RW_LUCKY_GIFT, 0, reinterpret_cast<LParam>(copy.data() + 16));
         else room.window->OnRoomMessage(RW_GIFT, 0, reinterpret_cast<LParam>(copy.data()));
         data += sizeof(GiftRecord);
         size -= sizeof(GiftRecord);

@@ -39,7 +39,7 @@ std::u16string ChequeTime(std::int64_t seconds) {
 }  // namespace
 
 CGiftDisplay::CGiftDisplay(RoomContext& room, const CGiftCatalogue& catalogue, CEffectLauncher& effects)
-    : room_(room), catalogue_(catalogue), effects_(effects) {}
+    : room_(room), catalogue_(catalogue), effects_(effects), siege_(room) {}
 
 std::int64_t CGiftDisplay::Now() const { return now ? now() : static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -65,8 +65,10 @@ void CGiftDisplay::OnGiftEvent(const GiftRecord& g) {
     else if (mode == kTreasureRefresh) room_.Changed();
     if (!here) return;
     const bool quiet = room_.env.userEnv.shiledgifteffectsound;
-    if (gift->displayType == kDisplayLargeGift) ShowLarge(g, *gift);
-    else if (gift->displayType > kDisplayFireworksAbove && !quiet) effects_.QueueFireworks();
+    if (gift->displayType == kDisplayLargeGift) {
+        ShowLarge(g, *gift);
+        if (CWndSiegeGift::LaysSiege(*gift, g.count)) siege_.Show(g, *gift, ShownNames(g));
+    } else if (gift->displayType > kDisplayFireworksAbove && !quiet) effects_.QueueFireworks();
     if (quiet || (minimized && minimized())) return;
     if (gift->effectId > 0 && static_cast<std::int64_t>(g.count) >= gift->effectMinCount)
         effects_.QueueFlashEffect(gift->effectId);
@@ -75,9 +77,7 @@ void CGiftDisplay::OnGiftEvent(const GiftRecord& g) {
 CGiftDisplay::Names CGiftDisplay::NamesFor(const GiftRecord& g) const {
     Names n{FieldName(g.senderName, sizeof g.senderName), FieldName(g.targetName, sizeof g.targetName), g.senderId,
             g.targetId};
-    const RoomUser* sender = room_.users.Find(g.senderId);
-    if (sender && sender->Has(kInvisible) &&
-        !HasPrivilegeOver(room_.env.privileges, kPrivSeeInvisible, &room_.users.Own(), sender)) {
+    if (Hidden(room_.users.Find(g.senderId))) {
         n.sender = kHidden;
         n.senderId = 0;
     }
@@ -85,14 +85,23 @@ CGiftDisplay::Names CGiftDisplay::NamesFor(const GiftRecord& g) const {
     return n;
 }
 
-void CGiftDisplay::WriteLines(const GiftRecord& g, const GiftEntry& gift) {
+bool CGiftDisplay::Hidden(const RoomUser* user) const {
+    return user && user->Has(kInvisible) &&
+           !HasPrivilegeOver(room_.env.privileges, kPrivSeeInvisible, &room_.users.Own(), user);
+}
+
+CGiftDisplay::Names CGiftDisplay::ShownNames(const GiftRecord& g) const {
     Names n = NamesFor(g);
-    if (OwnTakesPart(g)) {
-        WritePrivateLine(g, gift, n);  // the bank keeps these gifts for the spending detail
-    } else if (g.anonymous == 1) {
+    if (g.anonymous == 1 && !OwnTakesPart(g)) {
         n.sender = kAnonymous;
         n.senderId = 0;
     }
+    return n;
+}
+
+void CGiftDisplay::WriteLines(const GiftRecord& g, const GiftEntry& gift) {
+    const Names n = ShownNames(g);
+    if (OwnTakesPart(g)) WritePrivateLine(g, gift, n);  // the bank keeps these gifts for the spending detail
     QueueScroll(g, gift, n);
 }
 
@@ -128,8 +137,31 @@ void CGiftDisplay::QueueScroll(const GiftRecord& g, const GiftEntry& gift, const
                       : room_.env.texts.Format(18, {folder, n.sender, n.senderId, n.recipient, g.targetId, g.count,
                                                     gift.name, picture}),
                   g.targetId, g.count, g.giftId};
-    scroll_.push_back(std::move(e));
+    QueueScrollEntry(std::move(e));
+}
+
+void CGiftDisplay::QueueScrollEntry(ScrollEntry entry) {
+    scroll_.push_back(std::move(entry));
     if (scroll_.size() == 1) room_.env.loop.SetTimer(room_.window, kGiftScrollTimer, kScrollMs);
+}
+
+void CGiftDisplay::OnLuckyGift(const LuckyGift& lucky) {
+    const GiftEntry* gift = catalogue_.FindGift(lucky.giftId);
+    const RoomUser* user = room_.users.Find(lucky.userId);
+    if (!gift || !user) return;  // nothing to tell of a gift or a winner the room does not know
+    const bool hidden = Hidden(user);
+    const auto line = [&](std::u16string_view name) {
+        return room_.env.texts.Format(28, {room_.Folder(), name, hidden ? 0u : lucky.userId, gift->name,
+                                           std::uint32_t(lucky.multiple)});
+    };
+    const std::u16string name = hidden ? std::u16string(kHidden) : EscapeChatText(user->nicknameWide);
+    if (lucky.userId == room_.users.Own().userId) {
+        room_.lines.Append({2, kPrivateView, line(kYou)});
+        room_.Changed();
+    }
+    if (room_.env.userEnv.shiledgiftshow) return;
+    const std::u16string shown = line(name);
+    QueueScrollEntry({shown, shown, lucky.userId, lucky.multiple, lucky.giftId});
 }
 
 void CGiftDisplay::ShowNextScroll() {
@@ -249,6 +281,7 @@ void CGiftDisplay::OnTreasure(const TreasureResult& r) {
 }
 
 void CGiftDisplay::OnTimer(unsigned id) {
+    siege_.OnTimer(id);
     if (id == kGiftScrollTimer) ShowNextScroll();
     if (id == kLargeGiftTimer) {
         room_.env.loop.KillTimer(room_.window, kLargeGiftTimer);
@@ -264,6 +297,7 @@ void CGiftDisplay::Reset() {
     scrollLine_.clear();
     large_.clear();
     largeGift_.reset();
+    siege_.Reset();
     if (room_.window) {
         room_.env.loop.KillTimer(room_.window, kGiftScrollTimer);
         room_.env.loop.KillTimer(room_.window, kLargeGiftTimer);

@@ -1,8 +1,8 @@
 #pragma once
 // What the room shows of the gifts the server announces: the gift lines in
 // the chat views (paced through the gift scroll), the six-slot track above
-// the private view, the large-gift view, the full-screen effects through the
-// launcher, treasure boxes, and the user's switches that suppress them.
+// the private view, the large-gift view with its siege window, the full-screen
+// effects through the launcher, treasure boxes, and the user's switches that suppress them.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +12,8 @@
 
 #include "gift/catalogue/gift_catalogue.h"
 #include "gift/display/effect_launcher.h"
+#include "gift/display/gift_names.h"
+#include "gift/display/wnd_siege_gift.h"
 #include "room/room_records.h"
 #include "room/session/room_context.h"
 
@@ -35,6 +37,17 @@ struct TreasureResult {
 };
 static_assert(sizeof(TreasureResult) == 56);
 
+// A lucky gift's bonus (event 114): `userId` sent `giftId` and won `multiple`
+// times its price.
+struct LuckyGift {
+    std::uint32_t roomId;
+    std::uint32_t userId;
+    std::uint16_t giftId;
+    std::uint16_t multiple;
+    std::uint32_t prize;  // coins paid out
+};
+static_assert(sizeof(LuckyGift) == 16);
+
 class CGiftDisplay {
 public:
     static constexpr std::size_t kTrackSlots = 6;
@@ -50,6 +63,8 @@ public:
     void OnGiftEvent(const GiftRecord& record);
     // Event 16: records whose slot is 0..5 replace that track slot.
     void OnGiftSlots(const GiftRecord* records, std::size_t count);
+    // Event 114: the bonus line, in the private view for the own win, through the gift scroll for all.
+    void OnLuckyGift(const LuckyGift& lucky);
     // Event 22: the server refused a gift for lack of coins.
     void OnNoMoney();
     // Events 118 and 120.
@@ -68,6 +83,7 @@ public:
     std::optional<std::uint32_t> LargeGiftShown() const { return largeGift_; }
     bool HasLargeGifts() const { return !large_.empty(); }
     const std::optional<GiftRecord>& TrackSlot(std::size_t i) const { return track_[i]; }
+    CWndSiegeGift& siege() { return siege_; }
 
     // Filled by the room: is the main window minimized; watch a private mic's
     // video; play a gift's sound file; the wall clock (seconds since 1970).
@@ -82,15 +98,17 @@ private:
         std::u16string scrollLine;
         std::uint32_t recipientId, count, giftId;
     };
-    struct Names {
-        std::u16string sender, recipient;  // escaped
-        std::uint32_t senderId, recipientId;
-    };
+    using Names = GiftNames;
 
     Names NamesFor(const GiftRecord& g) const;
+    // An invisible user the own user has no right to see.
+    bool Hidden(const RoomUser* user) const;
+    // NamesFor, with an anonymous sender hidden from those the gift does not involve.
+    Names ShownNames(const GiftRecord& g) const;
     void WriteLines(const GiftRecord& g, const GiftEntry& gift);
     void WritePrivateLine(const GiftRecord& g, const GiftEntry& gift, const Names& n);
     void QueueScroll(const GiftRecord& g, const GiftEntry& gift, const Names& n);
+    void QueueScrollEntry(ScrollEntry entry);
     void WritePlatformLine(const GiftRecord& g, const GiftEntry& gift);
     void RebuildTrack();
     std::u16string TrackEntry(const GiftRecord& g, const GiftEntry& gift) const;
@@ -109,6 +127,7 @@ private:
     std::u16string scrollLine_;
     std::deque<GiftRecord> large_;  // newest first
     std::optional<std::uint32_t> largeGift_;
+    CWndSiegeGift siege_;
 };
 
 }  // namespace zv

@@ -31,6 +31,7 @@ bool RoomGifts::OnRoomMessage(unsigned number, std::size_t wParam, const std::ui
             display_.OnGiftSlots(reinterpret_cast<const GiftRecord*>(copy), wParam);
             return true;
         case RW_GIFT_NO_MONEY: display_.OnNoMoney(); return true;
+        case RW_LUCKY_GIFT: display_.OnLuckyGift(CopyAt<LuckyGift>(copy, 0)); return true;
         case RW_TREASURE:
         case RW_TREASURE_ALL: display_.OnTreasure(CopyAt<TreasureResult>(copy, 0)); return true;
         default: return false;

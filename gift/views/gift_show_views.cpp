@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "gift/display/gift_display.h"
+#include "gift/views/siege_gift_view.h"
 #include "lobby/views/html_view.h"
 
 namespace zv {
@@ -18,7 +19,8 @@ enum GiftViewId : int { kTrackViewId = 4101, kLargeViewId = 4102 };
 GiftShowViews::GiftShowViews(CGiftDisplay& display, MessageLoop& loop, QWidget* parent)
     : display_(display), trackHost_(loop, kTrackViewId), largeHost_(loop, kLargeViewId),
       trackView_(new HtmlView(trackHost_, parent, HtmlContent::kWritten)),
-      largeView_(new HtmlView(largeHost_, parent, HtmlContent::kWritten)), scroll_(new QLabel(parent)) {
+      largeView_(new HtmlView(largeHost_, parent, HtmlContent::kWritten)), scroll_(new QLabel(parent)),
+      siege_(new SiegeGiftFrame(display.siege(), loop, parent)) {
     for (HtmlView* view : {trackView_, largeView_}) {
         view->setFocusPolicy(Qt::NoFocus);
         view->host().Create(view);
@@ -34,10 +36,11 @@ GiftShowViews::~GiftShowViews() {
     largeHost_.Destroy();
 }
 
-void GiftShowViews::Place(const QRect& scroll, const QRect& track, const QRect& large) {
+void GiftShowViews::Place(const QRect& scroll, const QRect& track, const QRect& large, const QRect& siegeArea) {
     scroll_->setGeometry(scroll);
     trackView_->setGeometry(track);
     largeView_->setGeometry(large);
+    siege_->Place(siegeArea);
 }
 
 void GiftShowViews::Show(CHTMLWnd& host, const std::u16string& html, std::u16string& shown, int pictureHeight,
@@ -56,7 +59,7 @@ void GiftShowViews::Show(CHTMLWnd& host, const std::u16string& html, std::u16str
 }
 
 void GiftShowViews::Refresh() {
-    if ((!trackHost_.ready() || !largeHost_.ready()) && !retryQueued_) {
+    if ((!trackHost_.ready() || !largeHost_.ready() || !siege_->host().ready()) && !retryQueued_) {
         retryQueued_ = true;  // what comes before the documents are ready is written once they are
         QTimer::singleShot(100, scroll_, [this] {
             retryQueued_ = false;
@@ -72,6 +75,13 @@ void GiftShowViews::Refresh() {
                             "color:#8F1093;text-align:center;line-height:%1px").arg(largeView_->height()));
     largeView_->setVisible(big);
     if (big) largeView_->raise();
+    const CWndSiegeGift& siege = display_.siege();
+    if (siege.Visible())
+        Show(siege_->host(), siege.Html(), siegeShown_, 110,
+             QStringLiteral("background:radial-gradient(circle at 50% 35%,#FFFBEA 0%,#FFEFC4 55%,#FFD98A 100%);"
+                            "text-align:center;color:#5A2A00"));
+    siege_->setVisible(siege.Visible());
+    if (siege.Visible()) siege_->raise();
     // The scroll line in one row: its pictures at text size, local files only.
     QString line = QString::fromStdU16String(display_.ScrollLine());
     line.replace(QRegularExpression(QStringLiteral("<BR>$"), QRegularExpression::CaseInsensitiveOption), QString());

@@ -106,7 +106,7 @@ void RoomView::PlaceChildren() {
     const QRect pub = Pane(kRoomPublicChatKey), priv = Pane(kRoomPrivateChatKey), video = Pane(kRoomVideoKey);
     giftShow_->Place(QRect(pub.left() + 64, pub.top() + 1, pub.width() - 70, kPaneHeader - 2),
                      QRect(priv.left() + 64, priv.top() + 1, priv.width() - 66, kPaneHeader - 2),
-                     QRect(video.left() + 1, video.bottom() - 66, video.width() - 2, 66));
+                     QRect(video.left() + 1, video.bottom() - 66, video.width() - 2, 66), video.united(pub));
 }
 
 void RoomView::Refresh() {

@@ -1,6 +1,7 @@
 // Gift events in a room window: the lines for sender, recipient and
-// bystander, the gift scroll's pacing, the track, the large-gift view, the
-// effects with the user's switches, treasure boxes, and the launcher.
+// bystander, the gift scroll's pacing, the track, the large-gift view and its
+// siege window, lucky-gift bonuses, the effects with the user's switches,
+// treasure boxes, and the launcher.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -257,6 +258,110 @@ TEST_F(GiftDisplayTest, ChargeMicGiftWatchesTheHolder) {
         Send(g);
         EXPECT_EQ(watched, c.watches ? std::vector<std::uint32_t>{c.to} : std::vector<std::uint32_t>{});
     }
+}
+
+TEST_F(GiftDisplayTest, LuckyGiftBonus) {
+    const auto lucky = [&](std::uint32_t user, std::uint16_t gift, std::uint16_t multiple) {
+        const LuckyGift l{8001, user, gift, multiple, 1000};
+        std::vector<std::uint8_t> copy(sizeof l);
+        std::memcpy(copy.data(), &l, sizeof l);
+        Deliver(RW_LUCKY_GIFT, copy);
+    };
+    const auto before = Count();
+    lucky(10001, 2, 50);
+    auto lines = Since(before);
+    ASSERT_EQ(lines.size(), 1u) << "the own win at once in the private view";
+    EXPECT_EQ(lines[0].view, kPrivateView);
+    EXPECT_TRUE(Has(lines[0], u"你</B>(10001) 送出的 棒棒糖")) << WideToUtf8(lines[0].html);
+    EXPECT_TRUE(Has(lines[0], u"50 倍"));
+    lucky(20001, 2, 10);
+    lucky(20009, 2, 500);     // invisible to the own user
+    lucky(55555, 2, 10);      // nobody of the room
+    lucky(20001, 9999, 10);   // no such gift
+    EXPECT_EQ(gifts().display().ScrollWaiting(), 3u);
+    for (int i = 0; i < 3; ++i) loop.Advance(1000);
+    lines = Since(before);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(Has(lines[1], u"星河漫步</B>(10001)"));
+    EXPECT_TRUE(Has(lines[2], u"夜色温柔</B>(20001)"));
+    EXPECT_TRUE(Has(lines[3], u"--神秘人--</B>(0)"));
+    EXPECT_FALSE(Has(lines[3], u"神秘访客"));
+    EXPECT_TRUE(Has(lines[3], u"500 倍"));
+    EXPECT_TRUE(gifts().display().ScrollLine().find(u"500 倍") != std::u16string::npos) << "the scroll line tells it";
+
+    userEnvOf().shiledgiftshow = true;
+    lucky(20001, 2, 10);
+    lucky(10001, 2, 10);
+    loop.Advance(3000);
+    EXPECT_EQ(Since(before).size(), 5u) << "only the own win, in the private view";
+}
+
+TEST_F(GiftDisplayTest, SiegeRule) {
+    struct Case {
+        int displayType, seconds, fromPieces;
+        std::uint32_t count;
+        bool siege;
+    } cases[] = {
+        {1, 8, 99, 98, false}, {1, 8, 99, 99, true}, {1, 8, 0, 1, true},   {1, 0, 1, 500, false},
+        {12, 8, 1, 5, false},  {0, 8, 1, 5, false},  {1, 8, -5, 1, true}, {1, 8, 2147483647, 4294967295u, true},
+    };
+    for (const Case& c : cases) {
+        GiftEntry gift;
+        gift.displayType = c.displayType;
+        gift.displayParam1 = c.seconds;
+        gift.displayParam2 = c.fromPieces;
+        EXPECT_EQ(CWndSiegeGift::LaysSiege(gift, c.count), c.siege)
+            << c.displayType << " " << c.seconds << " " << c.fromPieces << " " << c.count;
+    }
+}
+
+// The deployment's 皇冠 lays siege for 8 s from one piece, 游艇 for 10 s, 钻戒 from 99 pieces.
+TEST_F(GiftDisplayTest, SiegeWindowShowsTheGiftThenGoes) {
+    CWndSiegeGift& siege = gifts().display().siege();
+    Send(Gift(20001, "夜色温柔", 20002, "清风徐来", 13, 98));
+    EXPECT_FALSE(siege.Visible());
+    GiftRecord crown = Gift(20001, "<b>夜色</b>", 20002, "清风徐来", 14, 66);
+    std::strcpy(crown.message, "love <script>x</script>");
+    Send(crown);
+    ASSERT_TRUE(siege.Visible());
+    const std::u16string html = siege.Html();
+    EXPECT_NE(html.find(u"/items/14_a.gif"), std::u16string::npos) << WideToUtf8(html);
+    EXPECT_NE(html.find(u"&lt;b&gt;夜色&lt;/b&gt;</B>(20001) 送给 <B>清风徐来</B>(20002)"), std::u16string::npos);
+    EXPECT_NE(html.find(u">66</SPAN> 个皇冠"), std::u16string::npos);
+    EXPECT_NE(html.find(u"love"), std::u16string::npos);
+    EXPECT_EQ(html.find(u"<script"), std::u16string::npos);
+    EXPECT_TRUE(gifts().display().LargeGiftShown()) << "the large-gift view shows it too";
+    loop.Advance(7999);
+    EXPECT_TRUE(siege.Visible());
+    loop.Advance(1);
+    EXPECT_FALSE(siege.Visible());
+
+    Send(Gift(20001, "夜色温柔", 20002, "清风徐来", 14, 1, 9999));  // another room
+    EXPECT_FALSE(siege.Visible());
+    userEnvOf().shiledgifteffectsound = true;  // the sound switch leaves the large view and its siege
+    Send(Gift(20001, "夜色温柔", 20002, "清风徐来", 13, 99));
+    EXPECT_TRUE(siege.Visible());
+    room->Reset();
+    EXPECT_FALSE(siege.Visible());
+}
+
+TEST_F(GiftDisplayTest, SiegesWaitTheirTurnAndTheOldestWaitingGiveWay) {
+    CWndSiegeGift& siege = gifts().display().siege();
+    GiftRecord anonymous = Gift(20001, "夜色温柔", 20002, "清风徐来", 16, 1);
+    anonymous.anonymous = 1;
+    Send(anonymous);
+    EXPECT_NE(siege.Html().find(u"<B>神秘人</B> 送给"), std::u16string::npos) << WideToUtf8(siege.Html());
+    EXPECT_EQ(siege.Html().find(u"夜色温柔"), std::u16string::npos);
+    for (std::uint32_t count = 1; count <= 5; ++count) Send(Gift(20001, "夜色温柔", 20002, "清风徐来", 14, count));
+    EXPECT_EQ(siege.Waiting(), CWndSiegeGift::kMaxWaiting);
+    loop.Advance(10000);  // 游艇's ten seconds
+    EXPECT_NE(siege.Html().find(u">3</SPAN>"), std::u16string::npos) << "the first two waiting gave way";
+    siege.Close();  // the close button
+    EXPECT_NE(siege.Html().find(u">4</SPAN>"), std::u16string::npos);
+    loop.Advance(8000);
+    loop.Advance(8000);
+    EXPECT_FALSE(siege.Visible());
+    EXPECT_EQ(siege.Waiting(), 0u);
 }
 
 TEST_F(GiftDisplayTest, LauncherCommandLines) {

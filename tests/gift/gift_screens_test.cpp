@@ -1,11 +1,13 @@
 // Screenshots of the gifts in a room: the gift pane with its list, gift lines
 // in the chat, the track and the scroll line in the chat headers, the
-// large-gift banner, and each sending window; saved under <build>/screenshots/.
+// large-gift banner, the siege window, and each sending window; saved under
+// <build>/screenshots/.
 #include <QLabel>
 
 #include "gift/views/gift_and_game_panes.h"
 #include "gift/views/gift_show_views.h"
 #include "gift/views/gift_windows.h"
+#include "gift/views/siege_gift_view.h"
 #include "tests/gift/gift_screen_fixture.h"
 
 namespace zv::testing {
@@ -39,6 +41,24 @@ TEST_F(GiftScreens, RoomWithGifts) {
     ASSERT_TRUE(Shows(loop, view.giftShow().large(), QStringLiteral("城主大人")));
     Save(frame, "gift_room");
     Save(view.gifts(), "gift_pane");
+}
+
+TEST_F(GiftScreens, SiegeOverTheRoom) {
+    RoomView view(*room, chat, skin, &frame);
+    frame.show();
+    FillRoom();
+    room->gifts().Stop();
+    room->gifts().effects().SetStarter([](const EffectCommand&) {});
+    room->SetEntry(1, 1);
+    room->Show(true);
+    Send(Gift(20006, "城主大人", 20007, "城主夫人", 16, 520));
+    SiegeGiftFrame& siege = view.giftShow().siege();
+    ASSERT_TRUE(Shows(loop, siege.view(), QStringLiteral("520")));
+    EXPECT_TRUE(siege.isVisible());
+    EXPECT_TRUE(frame.rect().contains(siege.geometry()));
+    Save(frame, "gift_siege");
+    room->gifts().display().siege().Close();
+    EXPECT_FALSE(siege.isVisible());
 }
 
 TEST_F(GiftScreens, SendingWindows) {
