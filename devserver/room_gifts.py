@@ -10,6 +10,7 @@ import struct
 
 import room_bank as bank
 import room_wire as rw
+from room_lucky import LUCKY_FLAG, LuckyDraw
 from room_track import Track
 
 log = logging.getLogger("room.gifts")
@@ -29,20 +30,30 @@ DEFAULT_CATALOGUE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath
                                  "deploy", "program", "items", "gift.conf")
 
 
-def load_catalogue(path=DEFAULT_CATALOGUE):
-    """Prices by gift number from a gift.conf (the client's catalogue); {} when unreadable."""
-    prices = {}
+def catalogue_entries(path=DEFAULT_CATALOGUE):
+    """The fields of each well-formed gift line of a gift.conf (the client's catalogue); none when unreadable."""
     try:
         with open(path, encoding="utf-8-sig") as f:
             lines = f.read().splitlines()
     except OSError:
-        return prices
+        return
     for line in lines:
         key, _, value = line.partition("=")
         fields = value.split(";")
         if key == "gift" and len(fields) >= 10 and fields[0].isdigit() and fields[2].isdigit():
-            prices.setdefault(int(fields[0]), int(fields[2]))
+            yield fields
+
+
+def load_catalogue(path=DEFAULT_CATALOGUE):
+    """Prices by gift number; the first line of a number counts."""
+    prices = {}
+    for fields in catalogue_entries(path):
+        prices.setdefault(int(fields[0]), int(fields[2]))
     return prices
+
+
+def lucky_gifts(path=DEFAULT_CATALOGUE):
+    return {int(fields[0]) for fields in catalogue_entries(path) if fields[8] == LUCKY_FLAG}
 
 
 def charge(store, sender, receivers, cost, count):
@@ -64,6 +75,7 @@ class Gifts:
     def __init__(self, world):
         self.world = world
         self.tracks = {}  # room number -> Track
+        self.lucky = LuckyDraw(lucky_gifts())
 
     def track(self, room):
         return self.tracks.setdefault(room.room_id, Track())
@@ -100,6 +112,9 @@ class Gifts:
         for target_id, (_, name, channel) in zip(target_ids, targets):
             self.announce(room, sender, target_id, name, channel, gift_id, count, anonymous, broadcast, message,
                           kind, platform, cost >= BIG_GIFT)
+        won = self.lucky.draw(self.world.accounts, room, sender, gift_id, self.price(gift_id))
+        if won:
+            self.world.broadcast(room, won)
         self.tell_balances(room, [sender.account] + accounts)
         return bank.OK
 

@@ -78,6 +78,7 @@ class RoomService:
         self.world.faults = Faults(fault, float(settings.get("room_fault_delay", 0.5)))
         self.keepalive_timeout = float(settings.get("room_keepalive_timeout", KEEPALIVE_TIMEOUT))
         self.sim_interval = float(settings.get("room_sim_interval", 2.0))
+        self.world.gifts.lucky.chance = float(settings.get("room_lucky_chance", 0.1))
         self.load = settings.get("room_load")  # {"room": id, "users": n, "chat_rate": lines per second}
         self.crowds = {}
         self.floods = []

@@ -14,6 +14,7 @@ import accounts as acc  # noqa: E402
 import room_bank as bank  # noqa: E402
 import flash_effects  # noqa: E402
 import room_gifts  # noqa: E402
+import room_lucky  # noqa: E402
 from room_state import RoomUser  # noqa: E402
 from room_world import RoomWorld  # noqa: E402
 from test_room_server import RoomServerTest, gift, request  # noqa: E402
@@ -72,6 +73,33 @@ class Charges(unittest.TestCase):
         self.assertEqual(sum(a.coins for a in accounts.values()) + takings, before)
         self.assertEqual(accounts.takings, takings)
         self.assertEqual(sum(a.points for a in accounts.values()), points)
+
+    def test_lucky_prizes_come_off_the_takings(self):
+        room = type("Room", (), {"room_id": 1001})()
+        cases = [  # gift, sender's coins, chance, won
+            (21, 1000, 1.0, True),
+            (22, 1000, 1.0, True),
+            (1, 1000, 1.0, False),           # no lucky gift
+            (21, 1000, 0.0, False),          # not drawn
+            (21, U32_MAX - 99, 1.0, False),   # even the least prize would pass 32 bits
+        ]
+        for gift_id, coins, chance, won in cases:
+            with self.subTest(gift=gift_id, coins=coins, chance=chance):
+                store = acc.AccountStore()
+                sender = RoomUser(acc.Account(10001, coins=coins))
+                draw = room_lucky.LuckyDraw(room_gifts.lucky_gifts(), chance, random.Random(gift_id))
+                event = draw.draw(store, room, sender, gift_id, 10)
+                self.assertEqual(event is not None, won)
+                if event is None:
+                    self.assertEqual((sender.account.coins, store.takings), (coins, 0))
+                    continue
+                self.assertEqual(struct.unpack_from("<BB", event, 4), (0x01, 114))
+                room_id, user_id, gift, multiple, prize = struct.unpack_from("<IIHHI", event, 12)
+                self.assertEqual((room_id, user_id, gift), (1001, 10001, gift_id))
+                self.assertIn(multiple, room_lucky.MULTIPLES)
+                self.assertEqual(prize, 10 * multiple)
+                self.assertEqual(sender.account.coins, coins + prize)
+                self.assertEqual(store.takings, -prize, "the house pays")
 
     def test_catalogue_prices(self):
         prices = room_gifts.load_catalogue()
@@ -196,6 +224,32 @@ class Gifts(RoomServerTest):
             crowd.gift(sim)
             self.assertEqual(sim.account.coins, 10 ** 8, "the house tops the prop's purse up")
         self.assertEqual(total(), before)
+
+
+class LuckyGifts(RoomServerTest):
+    settings = {"room_sim_interval": 0, "room_lucky_chance": 1.0}
+
+    async def test_the_room_hears_the_win_and_the_winner_his_balance(self):
+        a = await self.joined(10001, "pw1")
+        b = await self.joined(10003, "pw3")
+        money = sum(x.coins + x.bank_balance for x in self.accounts.values()) + self.accounts.takings
+        a.send(gift(1001, 10001, 10003, 21, 3))
+        _, won = await b.until(lambda t, p: t == 114)
+        room_id, user_id, gift_id, multiple, prize = struct.unpack_from("<IIHHI", won, 12)
+        self.assertEqual((room_id, user_id, gift_id), (1001, 10001, 21))
+        self.assertEqual(prize, 10 * multiple, "one piece's price times the multiple")
+        _, balance = await a.until(lambda t, p: t == 25)
+        self.assertEqual(struct.unpack_from("<I", balance, 20)[0], 5000 - 30 + prize)
+        self.assertEqual(self.accounts[10001].coins, 5000 - 30 + prize)
+        self.assertEqual(sum(x.coins + x.bank_balance for x in self.accounts.values()) + self.accounts.takings, money)
+        a.send(gift(1001, 10001, 10003, 1, 1))  # a rose is no lucky gift
+        a.send(gift(1001, 10001, 10003, 22, 1))
+        seen = []
+        while not seen or seen[-1][0] != 114:
+            ptype, packet = await b.until(lambda t, p: t in (23, 114))
+            seen.append((ptype, struct.unpack_from("<I", packet, 32)[0] if ptype == 23 else
+                         struct.unpack_from("<H", packet, 20)[0]))
+        self.assertEqual(seen, [(23, 1), (23, 22), (114, 22)], "the win after its gift")
 
 
 class Effects(unittest.TestCase):
