@@ -51,6 +51,8 @@ bool AppContext::Init(const std::filesystem::path& executable) {
     LoadClientData(data, config);
     textInfo.Load(config.DataDirectory());
     quickPhrases.Load(config.DataDirectory());
+    // The room was made before the configuration said where the program lives.
+    mainFrm->room().gifts().LoadCatalogue(config.ItemsDirectory());
     return true;
 }
 

@@ -2,7 +2,7 @@
 // the gift panel; both see the gift's lines, and each balance is what the
 // server reports. A gift beyond the purse is refused by the server with its
 // text and charges nothing. Whoever enters later finds the room's big gifts
-// on the track.
+// on the track. A lucky gift's win reaches the room and the winner's purse.
 #include <gtest/gtest.h>
 
 #include "tests/room_window/room_client.h"
@@ -14,15 +14,22 @@ namespace {
 constexpr std::uint32_t kRich = 10003, kOther = 10002;
 
 struct GiftE2E : AppFixture {
-    DevServer server{"normal", "0.0.1.20", {}, R"("room_sim_interval": 0)"};
+    // Every send of a lucky gift wins here.
+    DevServer server{"normal", "0.0.1.20", {}, R"("room_sim_interval": 0, "room_lucky_chance": 1)"};
 
     void Enter(Client& c, std::uint32_t also) {
         ASSERT_TRUE(c.ClickRoom(server));
         ASSERT_TRUE(loop.RunUntil([&] { return c.room().State().joined && c.Lists(also); }));
-        c.room().gifts().LoadCatalogue(ProgramDir() / "items");
         c.room().gifts().Stop();  // no players in this test
     }
 };
+
+// Start-up reads the catalogue from the program folder the configuration
+// names, whatever the working folder.
+TEST_F(GiftE2E, StartUpReadsTheDeploymentsCatalogue) {
+    ASSERT_TRUE(app->Init(ProgramDir() / "zorvik"));
+    EXPECT_TRUE(app->mainFrm->room().gifts().catalogue().FindGift(21));
+}
 
 TEST_F(GiftE2E, BothSeeTheGiftAndTheServersBalances) {
     ASSERT_NE(server.roomPort(0), 0);
@@ -86,6 +93,28 @@ TEST_F(GiftE2E, LaterEntrantFindsTheTrack) {
     EXPECT_LT(html.find(u"1个皇冠"), html.find(u"1个游艇")) << "the newest first";
     EXPECT_NE(html.find(u"游艇"), std::u16string::npos);
     EXPECT_NE(html.find(u"金币大亨(10003)"), std::u16string::npos);
+}
+
+TEST_F(GiftE2E, LuckyGiftWinIsToldAndPaid) {
+    Client rich(loop, kRich, "fortune888", "金币大亨");
+    Client other(loop, kOther, "summer2026", "夏日微风");
+    Enter(rich, kRich);
+    Enter(other, kRich);
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    const RoomUser& me = rich.room().users().Own();
+    const std::uint32_t coins = me.coins;
+    CWndGift& panel = rich.room().gifts().panel();
+    panel.ChooseRecipient(kOther);
+    panel.countText = u"3";
+    panel.OnGiftClicked(21);  // 幸运星, 10 coins each
+    ASSERT_TRUE(loop.RunUntil([&] { return rich.HasLine(u"送出的 幸运星 中了"); }));
+    EXPECT_TRUE(rich.HasLine(u"你</B>(10003)"));
+    ASSERT_TRUE(loop.RunUntil([&] { return me.coins > coins - 30; })) << "the prize, as the server reports it";
+    EXPECT_EQ((me.coins - (coins - 30)) % 10, 0u) << "a multiple of the price";
+    ASSERT_TRUE(loop.RunUntil([&] {
+        loop.Advance(1000);  // through the gift scroll
+        return other.HasLine(u"金币大亨</B>(10003) 送出的 幸运星 中了");
+    }));
 }
 
 }  // namespace

@@ -22,12 +22,13 @@ struct Client {
         std::filesystem::create_directories(dir.path() / "data");
         app = std::make_unique<AppContext>(loop, dialogs);
         SetProgramPaths(app->config, dir.path() / "zorvik");
-        // The deployment's tables and texts; the per-user files stay in the temporary folder.
+        // The deployment's tables, texts and gifts; the per-user files stay in the temporary folder.
         if (const char* program = std::getenv("ZV_PROGRAM_DIR")) {
             GlobalConfig deployed;
             SetProgramPaths(deployed, std::filesystem::path(program) / "zorvik");
             LoadClientData(app->data, deployed);
             app->textInfo.Load(deployed.DataDirectory());
+            app->mainFrm->room().gifts().LoadCatalogue(deployed.ItemsDirectory());
         }
         app->EnsureMainFrame();
         app->roomEntryUser.userId = id;
