@@ -22,6 +22,15 @@ struct GiftE2E : AppFixture {
         ASSERT_TRUE(loop.RunUntil([&] { return c.room().State().joined && c.Lists(also); }));
         c.room().gifts().Stop();  // no players in this test
     }
+    // Both in the room, each listing the other.
+    void EnterBoth() {
+        Enter(rich, kRich);
+        Enter(other, kRich);
+        ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    }
+
+    Client rich{loop, kRich, "fortune888", "金币大亨"};
+    Client other{loop, kOther, "summer2026", "夏日微风"};
 };
 
 // Start-up reads the catalogue from the program folder the configuration
@@ -33,11 +42,7 @@ TEST_F(GiftE2E, StartUpReadsTheDeploymentsCatalogue) {
 
 TEST_F(GiftE2E, BothSeeTheGiftAndTheServersBalances) {
     ASSERT_NE(server.roomPort(0), 0);
-    Client rich(loop, kRich, "fortune888", "金币大亨");
-    Client other(loop, kOther, "summer2026", "夏日微风");
-    Enter(rich, kRich);
-    Enter(other, kRich);
-    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    ASSERT_NO_FATAL_FAILURE(EnterBoth());
     const RoomUser& me = rich.room().users().Own();
     const std::uint32_t coins = me.coins, points = other.room().users().Own().points;
     ASSERT_GT(coins, 1000000u);
@@ -70,11 +75,7 @@ TEST_F(GiftE2E, BothSeeTheGiftAndTheServersBalances) {
 }
 
 TEST_F(GiftE2E, LaterEntrantFindsTheTrack) {
-    Client rich(loop, kRich, "fortune888", "金币大亨");
-    Client other(loop, kOther, "summer2026", "夏日微风");
-    Enter(rich, kRich);
-    Enter(other, kRich);
-    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    ASSERT_NO_FATAL_FAILURE(EnterBoth());
     CWndGift& panel = rich.room().gifts().panel();
     for (int gift : {16, 14}) {  // 游艇, then 皇冠: both big enough for the track
         panel.ChooseRecipient(kOther);
@@ -96,11 +97,7 @@ TEST_F(GiftE2E, LaterEntrantFindsTheTrack) {
 }
 
 TEST_F(GiftE2E, LuckyGiftWinIsToldAndPaid) {
-    Client rich(loop, kRich, "fortune888", "金币大亨");
-    Client other(loop, kOther, "summer2026", "夏日微风");
-    Enter(rich, kRich);
-    Enter(other, kRich);
-    ASSERT_TRUE(loop.RunUntil([&] { return rich.Lists(kOther); }));
+    ASSERT_NO_FATAL_FAILURE(EnterBoth());
     const RoomUser& me = rich.room().users().Own();
     const std::uint32_t coins = me.coins;
     CWndGift& panel = rich.room().gifts().panel();

@@ -79,6 +79,15 @@ struct GiftScreens : RoomFixture {
         std::memcpy(copy.data(), &g, sizeof g);
         Deliver(RW_GIFT, copy);
     }
+    // The room, full and shown, its effects started nowhere.
+    void ShowRoom() {
+        frame.show();
+        FillRoom();
+        room->gifts().Stop();
+        room->gifts().effects().SetStarter([](const EffectCommand&) {});
+        room->SetEntry(1, 1);
+        room->Show(true);
+    }
 };
 
 }  // namespace zv::testing

@@ -15,12 +15,7 @@ namespace {
 
 TEST_F(GiftScreens, RoomWithGifts) {
     RoomView view(*room, chat, skin, &frame);
-    frame.show();
-    FillRoom();
-    room->gifts().Stop();
-    room->gifts().effects().SetStarter([](const EffectCommand&) {});
-    room->SetEntry(1, 1);
-    room->Show(true);
+    ShowRoom();
     // The track's slots as the server lists them at entry, then new big gifts.
     std::vector<GiftRecord> listed{Gift(20006, "城主大人", 20007, "城主夫人", 16, 3, 2),
                                   Gift(20004, "月光宝盒", 20001, "夜色温柔", 17, 1, 3)};
@@ -45,12 +40,7 @@ TEST_F(GiftScreens, RoomWithGifts) {
 
 TEST_F(GiftScreens, SiegeOverTheRoom) {
     RoomView view(*room, chat, skin, &frame);
-    frame.show();
-    FillRoom();
-    room->gifts().Stop();
-    room->gifts().effects().SetStarter([](const EffectCommand&) {});
-    room->SetEntry(1, 1);
-    room->Show(true);
+    ShowRoom();
     Send(Gift(20006, "城主大人", 20007, "城主夫人", 16, 520));
     SiegeGiftFrame& siege = view.giftShow().siege();
     ASSERT_TRUE(Shows(loop, siege.view(), QStringLiteral("520")));
