@@ -9,8 +9,7 @@
 // (the side's process and the engine's helpers) 10 s into the flood and at
 // its end. Each side runs in a child process of its own, one after the other,
 // so neither the engine's helpers nor the cores are shared. On a busy machine
-// run it as `nice -n -19 bench_chat_flood [seconds]`: it makes that priority
-// hold for the whole tree (see OwnNiceSession and KeepPriority).
+// run it as `nice -n -19 bench_chat_flood [seconds]` (see OwnNiceSession).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,23 +78,14 @@ double TreeRssMiB(int root) {
     return kb / 1024.0;
 }
 
-// The engine sets its helpers' priority itself (renderers to nice 0 or 5),
-// which on a loaded machine starves them whatever the bench was started
-// with: every thread of the tree is kept at this process's own priority.
-void KeepPriority(int root) {
-    const int nice = getpriority(PRIO_PROCESS, 0);
-    for (int pid : ProcessTree(root))
-        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs))
-            if (const int tid = task.toInt(); tid > 0 && getpriority(PRIO_PROCESS, tid) != nice)
-                setpriority(PRIO_PROCESS, tid, nice);
-}
-
 // Linux shares the processors between sessions (autogroups) before nice
 // counts inside them, so a bench run nice on a machine busy with other
 // sessions still waits its turn behind them. The bench (with the reference
-// servers and both sides) runs in a session of its own, weighted as nice as
-// the bench was started; started from a shell, it leads its process group
-// and cannot start a session itself, so it forks once and waits for the fork.
+// servers and both sides) runs in a session of its own that gets the
+// priority the bench was started with; inside it everything runs at the
+// normal priority, with the engine's helpers where the engine puts them, as
+// on a desktop. Started from a shell, the bench leads its process group and
+// cannot start a session itself, so it forks once and waits for the fork.
 pid_t sessionChild = 0;
 
 void OwnNiceSession() {
@@ -111,6 +101,7 @@ void OwnNiceSession() {
         if (sessionChild < 0 || setsid() < 0) return;
     }
     std::ofstream("/proc/self/autogroup") << nice;
+    setpriority(PRIO_PROCESS, 0, 0);
 }
 
 bool Spin(const std::function<bool()>& done, int ms) {
@@ -165,7 +156,7 @@ public:
 };
 
 struct Figures {
-    double linesPerSecond = 0, longestStallMs = 0, stallWaitMs = 0, rssAt10 = 0, rssAtEnd = 0;
+    double linesPerSecond = 0, longestStallMs = 0, stallWaitMs = 0, rssAt10 = 0, rssAtEnd = 0, rssPeak = 0;
 };
 
 // The calling thread's time on a processor and waiting for one, in ns.
@@ -272,23 +263,31 @@ bool RunBare(std::uint16_t port, int seconds) {
     return true;
 }
 
-// Runs one side in a child process, keeping its tree's priority and taking
-// its memory 10 s into the flood and at the end, while the child waits.
+// Runs one side in a child process, taking the memory of its tree 10 s into
+// the flood, every second after that (the engine frees its garbage in large
+// steps, so the end alone may catch a low or a high) and at the end, while
+// the child waits.
 Figures RunChild(const QString& side, std::uint16_t port, int seconds) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {side, QString::number(port), QString::number(seconds)});
     Figures f;
     QElapsedTimer flood;
+    qint64 nextSample = 10000;
     while (!child.waitForFinished(200)) {
         const int pid = int(child.processId());
-        KeepPriority(pid);
         const QByteArray line = child.canReadLine() ? child.readLine() : QByteArray();
         if (line.startsWith("watching")) flood.start();
-        if (flood.isValid() && f.rssAt10 == 0 && flood.elapsed() >= 10000) f.rssAt10 = TreeRssMiB(pid);
+        if (flood.isValid() && flood.elapsed() >= nextSample) {
+            const double rss = TreeRssMiB(pid);
+            if (nextSample == 10000) f.rssAt10 = rss;
+            f.rssPeak = std::max(f.rssPeak, rss);
+            nextSample += 1000;
+        }
         if (!line.startsWith("figures")) continue;
         std::istringstream(line.mid(7).toStdString()) >> f.linesPerSecond >> f.longestStallMs >> f.stallWaitMs;
         f.rssAtEnd = TreeRssMiB(pid);
+        f.rssPeak = std::max(f.rssPeak, f.rssAtEnd);
         child.closeWriteChannel();
     }
     return f;
@@ -332,5 +331,6 @@ int main(int argc, char** argv) {
     Row("  of it waiting for a processor (ms)", chat.stallWaitMs, bare.stallWaitMs, "");
     Row("process tree memory at 10 s (MiB)", chat.rssAt10, bare.rssAt10, "");
     Row("process tree memory at the end (MiB)", chat.rssAtEnd, bare.rssAtEnd, "flat from 10 s");
+    Row("  highest from 10 s to the end (MiB)", chat.rssPeak, bare.rssPeak, "");
     return 0;
 }
