@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "config/skin/skin_resources.h"
+#include "lobby/views/web_engine_setup.h"
 #include "platform/qt_loop.h"
 #include "platform/code_page.h"
 #include "room/room_messages.h"
@@ -306,6 +307,8 @@ int main(int argc, char** argv) {
     ::setenv("ZV_PROGRAM_DIR", ZV_PROGRAM_DIR, 0);
     ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     if (argc != 4) OwnNiceSession();  // before any thread starts
+    // The chat side's engine is set up as the program's; the bare one keeps the engine's defaults.
+    if (argc == 4 && std::strcmp(argv[1], "chat") == 0) PrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc == 4) {  // a child: side, room port, seconds
