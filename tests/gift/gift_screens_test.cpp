@@ -38,10 +38,17 @@ TEST_F(GiftScreens, RoomWithGifts) {
     Save(view.gifts(), "gift_pane");
 }
 
+// A siege over the room, and a lucky gift's win in the chat beneath it.
 TEST_F(GiftScreens, SiegeOverTheRoom) {
     RoomView view(*room, chat, skin, &frame);
     ShowRoom();
+    Send(Gift(20001, "夜色温柔", 20002, "清风徐来", 21, 9));
+    const LuckyGift lucky{8001, 20001, 21, 500, 5000};
+    Deliver(RW_LUCKY_GIFT, std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&lucky),
+                                                     reinterpret_cast<const std::uint8_t*>(&lucky + 1)));
     Send(Gift(20006, "城主大人", 20007, "城主夫人", 16, 520));
+    for (int i = 0; i < 3; ++i) loop.Advance(1000);  // through the gift scroll
+    ASSERT_TRUE(Shows(loop, view.chat().views().publicView(), QStringLiteral("500 倍")));
     SiegeGiftFrame& siege = view.giftShow().siege();
     ASSERT_TRUE(Shows(loop, siege.view(), QStringLiteral("520")));
     EXPECT_TRUE(siege.isVisible());
