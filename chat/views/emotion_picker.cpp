@@ -114,6 +114,7 @@ void CWndEmotion::paintEvent(QPaintEvent*) {
     }
     const std::vector<int> entries = pages_.PageEntries();
     p.setPen(QColor(0xEE, 0xF2, 0xF8));
+    p.setBrush(Qt::NoBrush);  // the selected tab's fill must not flood the grid
     for (int slot = 0; slot < EmotionPages::kPerPage; ++slot) p.drawRect(CellRect(slot));
     for (std::size_t slot = 0; slot < entries.size(); ++slot) {
         const QRect cell = CellRect(static_cast<int>(slot));

@@ -92,8 +92,12 @@ TEST_F(ChatScreens, EmotionPickerWithItsHint) {
                       Qt::NoModifier);
     QApplication::sendEvent(&picker, &press);
     EXPECT_EQ(picked, 0);
-    picker.pages().SelectGroup(1);
+    // With the last tab selected, the cells past the group's pictures stay blank.
+    picker.pages().SelectGroup(emotions.Groups().size() - 1);
     picker.Popup(QPoint(300, 400));
+    ASSERT_LT(picker.pages().PageEntries().size(), std::size_t(EmotionPages::kPerPage));
+    const QPoint emptyCell(6 + (EmotionPages::kColumns - 1) * 30 + 15, 28 + 6 + (EmotionPages::kRows - 1) * 30 + 15);
+    EXPECT_EQ(picker.grab().toImage().pixelColor(emptyCell), QColor(Qt::white));
     testing::SaveScreenshot(picker, "chat_emotion_picker_group2");
 }
 
