@@ -50,13 +50,18 @@ CWndSealView::CWndSealView(const QString& programFolder, std::uint32_t userId, Q
     page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
     view_->setPage(page);
     view_->setUrl(QUrl::fromLocalFile(folder + QStringLiteral("a1.htm")));
+    // One surface with the pages: the same ground and left edge as their body.
+    setStyleSheet(QStringLiteral("QDialog{background:#F4F7FC} QLabel{color:#1F2D3D}"));
+    view_->page()->setBackgroundColor(QColor(0xF4, 0xF7, 0xFC));
     auto* label = new QLabel(QStringLiteral("被盖章用户ID为：%1").arg(userId), this);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setContentsMargins(12, 10, 12, 0);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(label);
     layout->addWidget(view_, 1);
-    resize(300, 270);
+    resize(300, 226);
 }
 
 }  // namespace zv
