@@ -8,8 +8,14 @@ bool CRegView::OnBeforeNavigate(const std::u16string& url, const std::u16string&
     return cancel;
 }
 
-CWndRegNewUser::CWndRegNewUser(MessageLoop& loop) : loop_(loop), window_(loop.CreateWindow(*this)), view_(loop) {
+CWndRegNewUser::CWndRegNewUser(MessageLoop& loop, Role role)
+    : loop_(loop), role_(role), window_(loop.CreateWindow(*this)), view_(loop) {
     view_.SetOwner(window_);
+    state_.caption = DefaultCaption();
+}
+
+std::u16string CWndRegNewUser::DefaultCaption() const {
+    return std::u16string(role_ == Role::kInternalBrowser ? kBrowserCaption : kRegistrationCaption);
 }
 
 CWndRegNewUser::~CWndRegNewUser() { loop_.DestroyWindow(window_); }
@@ -20,6 +26,7 @@ void CWndRegNewUser::Open(const std::u16string& address, OnAccount onAccount) {
     account_.clear();
     password_.clear();
     state_.visible = true;
+    state_.caption = DefaultCaption();  // not the previous page's title
     state_.url = address.empty() ? u"about:blank" : address;
     ++state_.navigations;
     Changed();
@@ -28,6 +35,12 @@ void CWndRegNewUser::Open(const std::u16string& address, OnAccount onAccount) {
 void CWndRegNewUser::Close() {
     state_.visible = false;
     onAccount_ = nullptr;
+    Changed();
+}
+
+void CWndRegNewUser::OnPageTitle(const std::u16string& title) {
+    if (role_ != Role::kInternalBrowser) return;
+    state_.caption = title.empty() ? DefaultCaption() : title;
     Changed();
 }
 

@@ -14,6 +14,11 @@ RegNewUserView::RegNewUserView(CWndRegNewUser& window, MessageLoop& loop, const 
     html_->setGeometry(1, kCaption, kWidth - 2, kHeight - kCaption - 1);
     window_.view().Create(html_);
     window_.onChanged = [this] { Refresh(); };
+    connect(html_, &QWebEngineView::titleChanged, this, [this](const QString& title) {
+        // A page without a title of its own is named by its address; that is no caption.
+        const bool own = !title.isEmpty() && !html_->url().toString().endsWith(title);
+        window_.OnPageTitle(own ? title.toStdU16String() : std::u16string());
+    });
 }
 
 RegNewUserView::~RegNewUserView() {
@@ -27,6 +32,7 @@ void RegNewUserView::Refresh() {
         navigations_ = s.navigations;
         html_->Navigate(s.url);
     }
+    SetCaption(QString::fromStdU16String(s.caption));
     ShowDialog(s.visible);
 }
 

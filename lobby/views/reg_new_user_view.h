@@ -1,6 +1,6 @@
 #pragma once
-// The registration window on screen: a skinned pop-up with the caption
-// "注册帐号", its close button, and the registration view filling the rest.
+// The registration window on screen: a skinned pop-up with its window's
+// caption, its close button, and the registration view filling the rest.
 #include "lobby/views/skin_dialog.h"
 
 namespace zv {

@@ -1,5 +1,6 @@
 #include "lobby/views/skin_dialog.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +12,7 @@ SkinDialog::SkinDialog(QWidget* owner, MessageLoop& loop, const SkinResources& s
       host_(loop, skin, std::move(onClick)),
       caption_(std::move(caption)),
       bottomBar_(bottomBar) {
+    setWindowTitle(caption_);
     setFixedSize(size);
     setMouseTracking(true);
     CutCorners(*this, 2);
@@ -26,6 +28,15 @@ void SkinDialog::ShowDialog(bool visible) {
         hide();
     }
     update();
+}
+
+void SkinDialog::SetCaption(const QString& caption) {
+    // A page's title may be longer than the bar: cut it where the close button begins.
+    const QString shown = QFontMetrics(UiFont(13, true)).elidedText(caption, Qt::ElideRight, width() - 52);
+    setWindowTitle(caption);
+    if (shown == caption_) return;
+    caption_ = shown;
+    update(0, 0, width(), kCaption);
 }
 
 void SkinDialog::paintEvent(QPaintEvent*) {

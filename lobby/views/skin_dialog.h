@@ -15,6 +15,7 @@ public:
 
     // Shows (centred over the owner) or hides the dialog.
     void ShowDialog(bool visible);
+    void SetCaption(const QString& caption);
 
 protected:
     static constexpr int kCaption = 30;

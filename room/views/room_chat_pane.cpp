@@ -24,7 +24,7 @@ RoomChatPane::RoomChatPane(CWndRoom& room, RoomChatSettings settings, const Skin
                            .openAutoReply = [this] { OpenAutoReply(); },
                            .saveSettings = settings_.save}),
       broadcast_(room.chat().context(), room.chat(), room.chat().sender(), room.env().dialogs),
-      autoReply_(settings_.env, settings_.save), internal_(room.env().loop) {
+      autoReply_(settings_.env, settings_.save), internal_(room.env().loop, CWndRegNewUser::Role::kInternalBrowser) {
     pane_.SetSender(&room.chat().sender());
     broadcast_.SetOwner(room.Window());
     bar_ = new ChatInputView(input_, settings_.env, room.chat().emotions(), settings_.phrases, room.env().loop, skin,

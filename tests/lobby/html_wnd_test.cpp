@@ -151,6 +151,25 @@ TEST(RegNewUser, AnEmptyAddressOpensABlankPageAndANewOpenReplacesTheOld) {
     EXPECT_EQ(window.State().navigations, 3u);
 }
 
+TEST(RegNewUser, TheInternalBrowserIsCaptionedByItsPageTheRegistrationWindowIsNot) {
+    TestLoop loop;
+    CWndRegNewUser registration(loop);
+    registration.Open(u"http://site/register.html");
+    registration.OnPageTitle(u"新用户注册 - 星光站");
+    EXPECT_EQ(registration.State().caption, u"注册帐号");
+
+    CWndRegNewUser browser(loop, CWndRegNewUser::Role::kInternalBrowser);
+    browser.Open(u"http://site/event.html");
+    EXPECT_EQ(browser.State().caption, u"网页浏览");
+    browser.OnPageTitle(u"周末K歌大赛");
+    EXPECT_EQ(browser.State().caption, u"周末K歌大赛");
+    browser.OnPageTitle(u"");
+    EXPECT_EQ(browser.State().caption, u"网页浏览");
+    browser.OnPageTitle(u"周末K歌大赛");
+    browser.Open(u"http://site/other.html");
+    EXPECT_EQ(browser.State().caption, u"网页浏览") << "the previous page's title goes with it";
+}
+
 TEST(WndLock, HalvesClearAndToggleAutoScroll) {
     TestLoop loop;
     RecordingEngine engine;

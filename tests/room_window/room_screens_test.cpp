@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineScript>
 
 #include "tests/support/screenshot.h"
@@ -17,6 +20,7 @@
 #include "chat/views/level_info_view.h"
 #include "chat/views/chat_input_view.h"
 #include "config/skin/skin_resources.h"
+#include "lobby/views/reg_new_user_view.h"
 #include "room/views/room_password_dialog.h"
 #include "room/views/room_view.h"
 #include "room/views/user_list_view.h"
@@ -187,6 +191,21 @@ TEST_F(RoomScreens, BroadcastViewEditorLevelChartAndNameMenu) {
     EXPECT_TRUE(room->closedFriends().Contains(20003));
     pane.pane().OnLink(u"internal://about:blank");
     EXPECT_TRUE(pane.internalBrowser().State().visible);
+    EXPECT_EQ(pane.internalBrowser().State().caption, u"网页浏览");
+    // A page with a title of its own names the internal browser.
+    QTemporaryDir site;
+    QFile page(site.filePath(QStringLiteral("event.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>周末K歌大赛 · 报名</title></head>"
+               "<body style=\"font:14px 'WenQuanYi Micro Hei';color:#1F2D3D;padding:8px 16px\">"
+               "<h2 style=\"color:#E0457B\">周末K歌大赛</h2><p>报名截止：本周五 20:00</p><p>奖励：冠军 5000 金币</p>"
+               "</body></html>");
+    page.close();
+    pane.pane().OnLink(u"internal://" + QUrl::fromLocalFile(page.fileName()).toString().toStdU16String());
+    ASSERT_TRUE(Spin([&] { return pane.internalBrowser().State().caption == u"周末K歌大赛 · 报名"; }));
+    auto* browser = ChildOf<RegNewUserView>(frame);
+    ASSERT_NE(browser, nullptr);
+    Save(*browser, "room_internal_browser");
     pane.internalBrowser().Close();
 
     // A leaving addressee leaves the list.
