@@ -258,6 +258,7 @@ void CWndRoom::WireMedia() {
     mediaBar_.hooks().switches = &media_;
     mics_.onOwnMediaChanged = [this] { room_.Changed(); };
     mics_.openChargeMic = [this] { chargeMic_.Open(); };
+    mics_.showChargeHint = [this](std::uint32_t id) { PointToChargeGift(id); };
     VideoRoomHooks& hooks = video_.hooks;
     hooks.requestPublicMic = [this](int position) { mics_.TakePublicPosition(position); };
     hooks.stopWatchingPrivate = [this](std::uint32_t id) { media_.StopOther(id); };
@@ -273,6 +274,19 @@ void CWndRoom::WireMedia() {
             mics_.SetMicFor(id == room_.users.Own().userId, id, kind, 0, 0, 0);
         });
     }
+}
+
+void CWndRoom::PointToChargeGift(std::uint32_t holderId) {
+    const RoomUser* holder = room_.users.Find(holderId);
+    if (!holder) return;
+    const std::u16string count = Utf8ToWide(std::to_string(holder->chargeParam2));
+    CWndGift& panel = gifts_.panel();
+    panel.ChooseRecipient(holderId);
+    panel.countText = count;
+    const GiftEntry* gift = gifts_.catalogue().FindGift(holder->chargeParam1);
+    room_.SystemLine(gift ? u"对方在收费麦上, 赠送 " + count + u" 个" + gift->name + u" 即可观看视频!"
+                          : u"对方在收费麦上, 赠送礼物后即可观看视频!");
+    room_.Changed();
 }
 
 LResult CWndRoom::OnMessage(unsigned msg, WParam wParam, LParam) {

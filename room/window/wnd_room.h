@@ -99,6 +99,9 @@ private:
     void WireUserActions();
     void WireVideo();
     void WireMedia();
+    // "观看视频" on a charge-mic holder: the gift pane is set to his gift's
+    // recipient and count, and a line names the gift.
+    void PointToChargeGift(std::uint32_t holderId);
     // False when the message is not one of the media part.
     bool RouteMediaEvent(unsigned number, const std::uint8_t* copy);
 

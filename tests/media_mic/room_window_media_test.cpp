@@ -8,6 +8,7 @@
 #include "platform/test_loop.h"
 #include "room/room_events.h"
 #include "tests/media_mic/recording_engine.h"
+#include "tests/support/line_text.h"
 #include "tests/room_window/room_fixture.h"
 
 namespace zv::testing {
@@ -113,6 +114,22 @@ TEST_F(RoomWindowMedia, ChannelSwitchStopsWatchingAndListCompleteStartsTheHolder
     std::memcpy(reply.data() + 17, &channel, 4);
     room->OnRoomMessage(RW_CHANNEL_SWITCHED, 0, reinterpret_cast<LParam>(reply.data()));
     EXPECT_EQ(pool.publics[0].shown, 20002u);
+}
+
+TEST_F(RoomWindowMedia, WatchingAChargeHolderPointsToHisGift) {
+    room->Reset();
+    Join(8001, "星光大道", 10001, 1);
+    ListUsers({Record(10001, "星河漫步", 64, 1), Record(20001, "收费歌手", 272, 1), RoomUserRecord{}});
+    MicChange change{8001, 20001, 20001, 9, 66, 16, 0, {}};  // 66 pieces of gift 9
+    Event(62, Bytes(change));
+    log.clear();
+    room->mics().WatchFromMenu(20001);
+    EXPECT_EQ(room->gifts().panel().recipient, 20001u);
+    EXPECT_EQ(room->gifts().panel().countText, u"66");
+    const GiftEntry* gift = room->gifts().catalogue().FindGift(9);
+    ASSERT_NE(gift, nullptr) << "the deployment's gift 9";
+    EXPECT_EQ(LineText(room->lines().Lines().back().html), u" 对方在收费麦上, 赠送 66 个" + gift->name + u" 即可观看视频!");
+    EXPECT_TRUE(log.empty()) << "nothing is watched or asked";
 }
 
 }  // namespace
