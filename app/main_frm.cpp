@@ -45,6 +45,7 @@ CMainFrm::CMainFrm(AppContext& app)
     app_.roomHandler.SetRoomOpen([this] { return roomRelay_.RoomOpen(); });
     room_.frame().command = [this](unsigned id) { OnRoomCommand(id); };
     room_.frame().removed = [this](std::uint32_t number, int reason) { OnRoomEnded(number, reason); };
+    room_.frame().ownInfoSaved = [this](const RoomUser& own) { OnOwnInfoSaved(own); };
     room_.frame().logOut = [this](std::uint32_t number) {
         roomEntry_.Leave();
         OnSwitchAccount(number);
@@ -308,6 +309,19 @@ void CMainFrm::OnRoomCommand(unsigned id) {
             break;
         default: roomEntry_.Leave(); break;
     }
+}
+
+void CMainFrm::OnOwnInfoSaved(const RoomUser& own) {
+    for (CurrentUser* user : {&app_.currentUser, &app_.roomEntryUser}) {
+        user->vestColor = own.vestColor;
+        user->gender = std::int8_t(own.gender);
+        user->nickname = own.nickname;
+        user->nicknameWide = own.nicknameWide;
+        user->signature = own.signature;
+    }
+    const CurrentUser& user = app_.currentUser;
+    lobby_.SetUser({user.userId, user.nicknameWide, LoginPasswordText(user), user.level, user.gender});
+    Changed();
 }
 
 void CMainFrm::OnLoginPasswordChanged(const std::string& password) {

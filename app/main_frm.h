@@ -129,6 +129,8 @@ private:
     void CloseNow();
     void ShowLobby();
     void OnLoginPasswordChanged(const std::string& password);
+    // The lobby, the personal settings and the next room entry take the saved texts.
+    void OnOwnInfoSaved(const RoomUser& own);
     void OnRoomEnded(WParam number, LParam reason);
     void OnSwitchAccount(WParam platformId);
     LResult OnEnterRoom(const RoomEntryRequest* request);

@@ -55,6 +55,8 @@ struct RoomFrameHooks {
     std::function<void(std::uint32_t number, int reason)> removed;
     // Leave the room and log out to the login window with `number` (a "logout://" link).
     std::function<void(std::uint32_t number)> logOut;
+    // The server saved the own information (event 30), now in the own record.
+    std::function<void(const RoomUser& own)> ownInfoSaved;
 };
 
 // What the room's media part does at the visit's moments (filled by the room window).

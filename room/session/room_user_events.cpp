@@ -149,6 +149,7 @@ void RoomUserEvents::OnUserInfo(const UserInfoReply& reply) {
     own.signatureWide = ToWide(own.signature);
     Relist(own);
     room_.SystemLine(u"更新个人设置成功!");
+    if (room_.frame.ownInfoSaved) room_.frame.ownInfoSaved(own);
     room_.Changed();
 }
 

@@ -320,6 +320,12 @@ TEST_F(RoomSessionFixture, SavedOwnInformationIsAnnouncedAndTheMediaBarFollows) 
     EXPECT_EQ(bar.State().renameText, u"新名字");
     EXPECT_GE(barChanges, 1);
     EXPECT_EQ(LastLine(), u" 更新个人设置成功!");
+    // The lobby, the personal settings and the next entry know the new texts.
+    for (const CurrentUser* user : {&app->currentUser, &app->roomEntryUser}) {
+        EXPECT_EQ(user->nicknameWide, u"新名字");
+        EXPECT_EQ(user->vestColor, 3u);
+        EXPECT_EQ(user->signature, ToCodePage(u"爱唱歌"));
+    }
 
     // The same answer again: nothing differs, nothing is sent, the bar is left alone.
     barChanges = 0;
