@@ -5,6 +5,7 @@
 
 #include "chat/chat_font_wrap.h"
 #include "chat/chat_html.h"
+#include "chat/guest_notice.h"
 #include "platform/code_page.h"
 
 namespace zv {
@@ -15,8 +16,6 @@ constexpr std::array<std::uint32_t, 12> kWelcomedLevels = {272, 528, 784, 1040, 
                                                            2112, 2368};
 
 std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
-
-std::u16string Decimal(std::int64_t v) { return Utf8ToWide(std::to_string(v)); }
 
 }  // namespace
 
@@ -39,10 +38,10 @@ void CChatSender::ShowGuestNotice() {
     c_.output.AppendLine(
         kLineChat,
         u"<IMG align=absbottom hspace=3 src=\"" + c_.folder +
-            u"/Skin/room/ts.png\"><SPAN style=\"font-family: 微软雅黑; FONT-SIZE: 14px; COLOR:#008000\">"
-            u"你现在是以游客身份进入的《veze》的[" +
-            c_.platforms.Lookup(c_.currentPlatformId).name + u"] " + EscapeChatText(room_.RoomName()) + u"(" +
-            Decimal(room_.RoomId()) + u")房间,请以veze身份进行登录。&nbsp&nbsp</SPAN><BR>",
+            u"/Skin/room/ts.png\"><SPAN style=\"font-family: 微软雅黑; FONT-SIZE: 14px; COLOR:#008000\">" +
+            EscapeChatText(GuestNoticeText(c_.productName, c_.platforms.Lookup(c_.currentPlatformId).name,
+                                           room_.RoomName(), room_.RoomId())) +
+            u"&nbsp&nbsp</SPAN><BR>",
         ChatView::kPrivate);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "room/server_error_text.h"
 #include "chat/chat_html.h"
+#include "chat/guest_notice.h"
 #include "room/session/copy_read.h"
 #include "room/user_list/room_roles.h"
 
@@ -69,9 +70,13 @@ void RoomSession::StartRoom() {
     loop.SetTimer(room_.window, kSealTimer, kSealMs);
     loop.SetTimer(room_.window, kRepaintTimer, kRepaintMs);
     const PlatformList& platforms = room_.env.platforms;
-    if (me.level == 0 && !platforms.ShownIds().empty())
-        room_.SystemLine(u"你现在是以游客身份进入的《veze》的[" + platforms.Name(int(room_.state.platformId)) + u"] " +
-                         room_.state.roomName + u"(" + Number(room_.info.roomId) + u")房间,请以veze身份进行登录。");
+    if (me.level == 0 && !platforms.ShownIds().empty()) {
+        // Rooms linked without a platform of the list belong to the current one.
+        std::u16string platform = platforms.Name(int(room_.state.platformId));
+        if (platform.empty()) platform = platforms.Name(platforms.CurrentId());
+        room_.SystemLine(
+            GuestNoticeText(room_.env.config.clientname, platform, room_.state.roomName, room_.info.roomId));
+    }
     room_.Changed();
 }
 

@@ -127,6 +127,32 @@ TEST_F(SenderTest, GuestsWaitTwentySecondsUnlessFlagged) {
     EXPECT_EQ(Send(u"e"), kChatSent);
 }
 
+TEST_F(SenderTest, AGuestInAClientWithPlatformsIsToldWhereHeIs) {
+    struct Entries {
+        ~Entries() { PlatformRegistry::Destroy(); }
+    } entries;
+    context.productName = u"Zorvik娱乐";
+    context.currentPlatformId = 7;
+    PlatformRegistry::Get().Add({7, u"网通<线路>", "line2.ini"});
+    auto notices = [&] {
+        std::vector<std::u16string> found;
+        for (const std::u16string& line : Shown(2))
+            if (line.find(u"游客身份") != std::u16string::npos) found.push_back(line);
+        return found;
+    };
+    room.SetOwn({.id = 1000, .level = 64, .nickname = "member"});
+    EXPECT_EQ(Send(u"a"), kChatSent);
+    EXPECT_TRUE(notices().empty()) << "members get no notice";
+
+    room.SetOwn({.id = 1000, .level = 0, .nickname = "guest"});
+    EXPECT_EQ(Send(u"b"), kChatSent) << "the notice does not stop the line";
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_NE(notices()[0].find(u"你现在是以游客身份进入的《Zorvik娱乐》的[网通&lt;线路&gt;] 测试房间(501)房间,"
+                                u"请以Zorvik娱乐身份进行登录。&nbsp&nbsp</SPAN><BR>"),
+              std::u16string::npos)
+        << WideToUtf8(notices()[0]);
+}
+
 TEST_F(SenderTest, WelcomeTextGoesToTheNewcomer) {
     env.welcome = true;
     env.welcomeText = u"欢迎光临本房间";

@@ -253,16 +253,28 @@ TEST_F(RoomSessionFixture, StaffSwitchChannelsWithoutAPassword) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(RoomSessionFixture, AGuestIsToldToLogInWithAnAccount) {
-    app->data.platforms.LoadText("[sysenv]\nplatform=2;Star\nshowlist=2\n");
-    app->roomEntryUser.level = 0;
-    RoomEntryRequest r = Request(kRoomId, server.port());
-    r.platformId = 2;
-    ASSERT_EQ(Enter(r), kEnterConnecting);
-    AcceptJoin();
-    Deliver(JoinReply(kRoomId));
-    EXPECT_NE(LastLine().find(u"你现在是以游客身份进入的《veze》的[Star] Room(8001)房间,请以veze身份进行登录。"),
+// A guest joins from a link naming `platformId`; the line he is shown.
+struct GuestNotice : RoomSessionFixture {
+    std::u16string Join(std::uint32_t platformId) {
+        app->config.clientname = u"Zorvik娱乐";
+        app->data.platforms.LoadText("[sysenv]\nplatform=2;Star\nplatform=3;Moon\nshowlist=2;3\ncurplatform=3\n");
+        app->roomEntryUser.level = 0;
+        RoomEntryRequest r = Request(kRoomId, server.port());
+        r.platformId = platformId;
+        EXPECT_EQ(Enter(r), kEnterConnecting);
+        AcceptJoin();
+        Deliver(JoinReply(kRoomId));
+        return LastLine();
+    }
+};
+
+TEST_F(GuestNotice, NamesTheProductAndTheRoomsPlatform) {
+    EXPECT_NE(Join(2).find(u"你现在是以游客身份进入的《Zorvik娱乐》的[Star] Room(8001)房间,请以Zorvik娱乐身份进行登录。"),
               std::u16string::npos);
+}
+
+TEST_F(GuestNotice, ARoomOfNoListedPlatformIsOfTheCurrentOne) {
+    EXPECT_NE(Join(0).find(u"的[Moon] Room(8001)房间"), std::u16string::npos);
 }
 
 TEST_F(RoomSessionFixture, EventsWithoutARoomWindowAreRefused) {
