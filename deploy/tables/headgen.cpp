@@ -201,7 +201,9 @@ int main(int argc, char** argv) {
 
     std::vector<Badge> levels = {
         {"lv0", Shape::kCircle, QColor("#BDC3C7"), QColor("#7F8C8D"), "游"},
+        {"lv1", Shape::kCircle, QColor("#A3E4D7"), QColor("#148F77"), "普"},
         {"lv64", Shape::kCircle, QColor("#58D68D"), QColor("#1E8449"), "会"},
+        {"lv3", Shape::kCircle, QColor("#82E0AA"), QColor("#196F3D"), "高"},
         {"lv1808", Shape::kStar, QColor("#D7A8FF"), QColor("#8E44AD"), ""},
         {"r202", Shape::kCircle, QColor("#48C9B0"), QColor("#117A65"), "副"},
         {"r203", Shape::kCircle, QColor("#FF7675"), QColor("#C0392B"), "主"},

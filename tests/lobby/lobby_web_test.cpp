@@ -97,8 +97,9 @@ struct Web : AppFixture {
 };
 
 TEST_F(Web, RoomLinksOfTheSiteReachTheMainFrame) {
-    LogIn(10001, 272, u"星河漫步", "zorvik123");
+    LogIn(10001, 1, u"星河漫步", "zorvik123");  // the reference account's own level
     auto view = ShowLobby();
+    EXPECT_EQ(lobby().State().levelLabel, u"等级：普通会员") << "the deployment names the account's level";
     ASSERT_TRUE(RoomListShown(*view));
     // The site greets the account: the query carried its number and password.
     EXPECT_TRUE(Eval(loop, *view->webView().page(), "document.body.innerText").toString().contains("欢迎您，星河漫步"));
