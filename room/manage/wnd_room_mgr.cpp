@@ -4,9 +4,9 @@
 #include <charconv>
 #include <string>
 
+#include "net/resolve_host.h"
 #include "platform/code_page.h"
 #include "room/manage/list_operation.h"
-#include "room/user_list/privilege_check.h"
 #include "room/user_list/room_roles.h"
 
 namespace zv {
@@ -74,6 +74,7 @@ void CWndRoomMgr::Open(int page) {
     for (int slot = 0; slot < kNoticeSlots; ++slot) notices[slot] = settings_.Notice(slot);
     channels = {};
     blacklistId.clear();
+    ReloadMediaServers();
     open_ = true;
     OnChannelNamesChanged();
     ShowPage(page);
@@ -277,16 +278,38 @@ void CWndRoomMgr::OnChannelNamesChanged() {
     Changed();
 }
 
-std::vector<std::u16string> CWndRoomMgr::MediaServers() const {
-    std::vector<std::u16string> servers;
+void CWndRoomMgr::ReloadMediaServers() {
+    mediaServers = {};
     const std::u16string all = ToWide(room_.info.mediaServers);
     std::size_t from = 0;
-    while (from <= all.size() && servers.size() < 4) {
+    for (MediaServerField& field : mediaServers) {
+        if (from > all.size()) break;
         const std::size_t end = std::min(all.find(u';', from), all.size());
-        if (end > from) servers.push_back(all.substr(from, end - from));
+        const std::u16string item = all.substr(from, end - from);
+        const std::size_t colon = item.rfind(u':');
+        field.address = item.substr(0, colon);
+        if (colon != std::u16string::npos) field.port = item.substr(colon + 1);
         from = end + 1;
     }
-    return servers;
+    Changed();
+}
+
+void CWndRoomMgr::ApplyMediaServers() {
+    if (!MediaServersEditable()) return room_.SystemLine(u"没有权限!");
+    std::string text;
+    for (std::size_t i = 0; i < mediaServers.size(); ++i) {
+        const std::string address = WideToUtf8(TypedText(mediaServers[i].address));
+        const std::uint32_t port = TypedId(TypedText(mediaServers[i].port));
+        if (i > 0) text += ';';
+        if (address.empty() && mediaServers[i].port.empty() && i > 0) continue;  // an unused entry
+        if (!IsDottedAddress(address)) return Box(u"请输入正确的IP地址，例如 192.168.0.1");
+        if (port == 0 || port > 0xFFFF) return Box(u"请输入正确的端口号(1-65535)");
+        text += address + ':' + std::to_string(port);
+    }
+    room_.info.mediaServers = text;
+    if (onMediaServersChanged) onMediaServersChanged();
+    room_.SystemLine(u"媒体服务器修改成功，音视频已改经新的服务器。");
+    ReloadMediaServers();
 }
 
 }  // namespace zv

@@ -1,9 +1,9 @@
 #pragma once
 // CWndRoomMgr: the room management window's logic. Its pages edit the room
 // information with the switches, the three notices, a channel's managers,
-// the channels and the blacklist, and show the room's media servers with the
-// media bar's switches. Each page is enabled by the right it needs; every
-// text read from an edit box has its "'" turned into "`" before use.
+// the channels, the blacklist and the media servers this client uses in the
+// room. Each page is enabled by the right it needs; every text read from an
+// edit box has its "'" turned into "`" before use.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,7 @@
 #include "room/manage/room_manager.h"
 #include "room/manage/room_settings.h"
 #include "room/session/room_context.h"
+#include "room/user_list/privilege_check.h"
 
 namespace zv {
 
@@ -48,6 +49,13 @@ struct ChannelForm {
     std::u16string newName;  // the add box
 };
 
+// One media server as typed: a dotted IPv4 address and a port; both empty
+// leaves the entry unused.
+struct MediaServerField {
+    std::u16string address, port;
+    bool operator==(const MediaServerField&) const = default;
+};
+
 struct ManagerForm {
     std::uint32_t channelId = 0;
     std::vector<std::uint32_t> ids;
@@ -59,6 +67,7 @@ class CWndRoomMgr {
 public:
     static constexpr std::size_t kMaxNoticeChars = 250;
     static constexpr std::size_t kMaxChannels = 20;
+    static constexpr std::size_t kMediaServerCount = 4;
 
     CWndRoomMgr(RoomContext& room, RoomManager& manager, RoomSettings& settings)
         : room_(room), manager_(manager), settings_(settings) {}
@@ -100,11 +109,19 @@ public:
     // The own rights may have changed.
     void OnRolesChanged() { Changed(); }
 
-    // The media-server page: "ip:port" of the room's servers, as the join gave them.
-    std::vector<std::u16string> MediaServers() const;
+    // Media servers in the order of the room's server text: two of the
+    // telecom line, then two of the other line. Everyone sees them; changing
+    // them needs the room-information right. A change holds for this client
+    // until the room server sends its servers again.
+    std::array<MediaServerField, kMediaServerCount> mediaServers;
+    bool MediaServersEditable() const { return Holds(kPrivRoomInfo); }
+    void ReloadMediaServers();  // the room's current servers again
+    void ApplyMediaServers();
     const RoomContext& room() const { return room_; }
 
     std::function<void()> onChanged;
+    // The room's media servers were changed here: the engine follows them.
+    std::function<void()> onMediaServersChanged;
 
 private:
     bool Holds(int action) const;

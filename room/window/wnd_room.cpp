@@ -26,6 +26,7 @@ CWndRoom::CWndRoom(const RoomEnv& env)
       roomMgr_(room_, manage_, settings_) {
     manage_.onRolesChanged = [this] { roomMgr_.OnRolesChanged(); };
     mediaBar_.hooks().openRoomSettings = [this] { roomMgr_.Open(); };
+    roomMgr_.onMediaServersChanged = [this] { media_.MediaServersRenewed(); };
     WireUserActions();
     WireVideo();
     WireMedia();

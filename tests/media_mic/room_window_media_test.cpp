@@ -132,5 +132,69 @@ TEST_F(RoomWindowMedia, WatchingAChargeHolderPointsToHisGift) {
     EXPECT_TRUE(log.empty()) << "nothing is watched or asked";
 }
 
+// The management window's media-server page: a holder of the room-information
+// right points this client's engine elsewhere; bad entries and members change nothing.
+TEST_F(RoomWindowMedia, MediaServerPageRepointsTheEngine) {
+    room->Reset();
+    Join(8001, "星光大道", 10001, 1);
+    ListUsers({Record(10001, "星河漫步", 64, 1), RoomUserRecord{}});
+    room->users().roles.ownerId = 10001;
+    room->users().RecomputeRoles();
+    const std::string given = "127.0.0.1:7200;127.0.0.1:7201;127.0.0.1:7202;127.0.0.1:7203";
+    room->context().info.mediaServers = given;
+    CWndRoomMgr& mgr = room->roomMgr();
+    mgr.Open(kPageMedia);
+    ASSERT_TRUE(mgr.MediaServersEditable());
+    EXPECT_EQ(mgr.mediaServers[2], (MediaServerField{u"127.0.0.1", u"7202"}));
+
+    struct Case {
+        MediaServerField first, second;
+        std::u16string box;  // empty: accepted
+    } cases[] = {
+        {{u"10.0.0", u"9000"}, {}, u"请输入正确的IP地址，例如 192.168.0.1"},
+        {{u"db.example", u"9000"}, {}, u"请输入正确的IP地址，例如 192.168.0.1"},
+        {{u"", u""}, {}, u"请输入正确的IP地址，例如 192.168.0.1"},  // the first server is the fallback of all
+        {{u"10.0.0.5", u"0"}, {}, u"请输入正确的端口号(1-65535)"},
+        {{u"10.0.0.5", u"65536"}, {}, u"请输入正确的端口号(1-65535)"},
+        {{u"10.0.0.5", u"9000"}, {u"10.0.0.6", u""}, u"请输入正确的端口号(1-65535)"},
+        {{u"10.0.0.5", u"9000"}, {u"", u""}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.first.address + u":" + c.first.port));
+        dialogs.shown.clear();
+        log.clear();
+        mgr.ReloadMediaServers();
+        mgr.mediaServers[0] = c.first;
+        mgr.mediaServers[1] = c.second;
+        mgr.ApplyMediaServers();
+        if (!c.box.empty()) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].text, c.box);
+            EXPECT_EQ(room->context().info.mediaServers, given);
+            EXPECT_TRUE(log.empty());
+        }
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(room->context().info.mediaServers, "10.0.0.5:9000;;127.0.0.1:7202;127.0.0.1:7203");
+    EXPECT_EQ(log, Calls{"SetServerAddr2(10.0.0.5,9000,1)"});
+    EXPECT_EQ(mgr.mediaServers[1], MediaServerField{});
+
+    // Typed but not applied: "更 新" shows the servers in use again.
+    mgr.mediaServers[3].address = u"1.2.3.4";
+    mgr.ReloadMediaServers();
+    EXPECT_EQ(mgr.mediaServers[3], (MediaServerField{u"127.0.0.1", u"7203"}));
+
+    // A member may look but not change them.
+    room->users().roles.ownerId = 20001;
+    room->users().RecomputeRoles();
+    EXPECT_FALSE(mgr.MediaServersEditable());
+    log.clear();
+    mgr.mediaServers[0] = {u"10.9.9.9", u"9999"};
+    mgr.ApplyMediaServers();
+    EXPECT_NE(room->lines().Lines().back().html.find(u"没有权限!"), std::u16string::npos);
+    EXPECT_EQ(room->context().info.mediaServers, "10.0.0.5:9000;;127.0.0.1:7202;127.0.0.1:7203");
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace zv::testing

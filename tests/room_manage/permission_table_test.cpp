@@ -118,6 +118,7 @@ TEST_F(PermissionTable, MenuItemsAndPagesFollowTheRights) {
         EXPECT_EQ(mgr.PageEnabled(kPageChannels), e.managerPages);
         EXPECT_EQ(mgr.PageEnabled(kPageBlacklist), e.blacklistPage);
         EXPECT_TRUE(mgr.PageEnabled(kPageMedia));
+        EXPECT_EQ(mgr.MediaServersEditable(), e.infoPages);
     }
 }
 

@@ -123,7 +123,8 @@ RoomMgrView::RoomMgrView(CWndRoomMgr& logic, QWidget* parent)
         "QCheckBox { color: #2B3A4F; spacing: 6px; }"
         "QPushButton { border: 1px solid #B9C8DD; border-radius: 3px; background: qlineargradient(y1:0, y2:1,"
         " stop:0 #FFFFFF, stop:1 #EAF0F8); color: #2B3A4F; padding: 5px 16px; }"
-        "QPushButton:hover { border-color: #4A8DFF; color: #256BE8; }"));
+        "QPushButton:hover { border-color: #4A8DFF; color: #256BE8; }"
+        "QPushButton:disabled { border-color: #D5DFEC; color: #A9B4C4; background: #F4F7FC; }"));
 
     pageList_ = new QListWidget(this);
     pageList_->setObjectName(QStringLiteral("pages"));
@@ -281,12 +282,12 @@ QWidget* RoomMgrView::MediaPage() {
     for (int i = 0; i < 4; ++i) {
         const int r = i + i / 2 + 1;
         if (i % 2 == 0) grid->addWidget(new QLabel(QString::fromUtf16(lines[i / 2]), this), r - 1, 0);
-        mediaEdits_[2 * i] = new QLineEdit(this);
-        mediaEdits_[2 * i + 1] = new QLineEdit(this);
-        for (int k : {2 * i, 2 * i + 1}) {
-            mediaEdits_[k]->setReadOnly(true);
-            mediaEdits_[k]->setFocusPolicy(Qt::NoFocus);
-        }
+        MediaServerField& field = logic_.mediaServers[i];
+        mediaEdits_[2 * i] = BoundEdit(this, field.address, &filling_);
+        mediaEdits_[2 * i]->setMaxLength(15);
+        mediaEdits_[2 * i + 1] = BoundEdit(this, field.port, &filling_);
+        mediaEdits_[2 * i + 1]->setMaxLength(5);
+        mediaEdits_[2 * i + 1]->setFixedWidth(80);
         grid->addWidget(new QLabel(QStringLiteral("IP地址："), this), r, 1);
         grid->addWidget(mediaEdits_[2 * i], r, 2);
         grid->addWidget(new QLabel(QStringLiteral("端 口："), this), r, 3);
@@ -297,9 +298,11 @@ QWidget* RoomMgrView::MediaPage() {
     column->addWidget(new QLabel(QStringLiteral("媒体服务器："), this));
     column->addLayout(grid);
     column->addWidget(Note(QStringLiteral("房间的音视频经由以上服务器转发，地址由房间服务器在进入房间时下发。"
+                                          "“修改”只改本机在本次进房中使用的服务器，“更 新”恢复房间下发的地址。"
                                           "麦克风、扬声器和音量在房间底部的媒体栏中设置。"),
                            this));
-    return Page(u"音视频服务器", column, {});
+    mediaApply_ = Button(u"修改", this, [this] { logic_.ApplyMediaServers(); });
+    return Page(u"音视频服务器", column, {Button(u"更 新", this, [this] { logic_.ReloadMediaServers(); }), mediaApply_});
 }
 
 void RoomMgrView::Refresh() {
@@ -363,13 +366,18 @@ void RoomMgrView::FillChannels() {
 }
 
 void RoomMgrView::FillMedia() {
-    const auto servers = logic_.MediaServers();
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::u16string server = i < servers.size() ? servers[i] : std::u16string();
-        const auto colon = server.rfind(u':');
-        SetText(mediaEdits_[2 * i], server.substr(0, colon));
-        SetText(mediaEdits_[2 * i + 1], colon == std::u16string::npos ? u"" : server.substr(colon + 1));
+    const bool editable = logic_.MediaServersEditable();
+    for (std::size_t i = 0; i < logic_.mediaServers.size(); ++i) {
+        const MediaServerField& field = logic_.mediaServers[i];
+        SetText(mediaEdits_[2 * i], field.address);
+        SetText(mediaEdits_[2 * i + 1], field.port);
     }
+    for (QLineEdit* edit : mediaEdits_) {
+        edit->setReadOnly(!editable);
+        edit->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+        if (!editable) edit->clearFocus();
+    }
+    mediaApply_->setEnabled(editable);
 }
 
 void RoomMgrView::paintEvent(QPaintEvent*) {

@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QStackedWidget;
 
 namespace zv {
@@ -58,6 +59,7 @@ private:
     QComboBox* channelIcon_ = nullptr;
     QLineEdit* blacklistId_ = nullptr;
     std::array<QLineEdit*, 8> mediaEdits_{};  // address and port of four servers
+    QPushButton* mediaApply_ = nullptr;
 };
 
 }  // namespace zv
