@@ -52,6 +52,10 @@ static_assert(sizeof(ChatRecord) == 100);
 inline constexpr std::size_t kMaxChatText = 760;
 
 // A gift (request 20, events 16, 23, 229).
+// Kinds of sending: in the room, world-wide, and the price of a charge-mic
+// holder's video, which opens it to the sender.
+enum GiftSendKind : std::uint8_t { kSendInRoom = 2, kSendWorld = 3, kSendWatchVideo = 5 };
+
 struct GiftRecord {
     std::uint32_t roomId;
     std::uint32_t reserved1;
@@ -61,7 +65,7 @@ struct GiftRecord {
     std::uint32_t targetId;
     std::uint32_t giftId;
     std::uint32_t count;
-    std::uint8_t sendKind;  // 2 in the room, 3 world gifts
+    std::uint8_t sendKind;  // GiftSendKind
     std::uint8_t flag29;
     std::uint8_t anonymous;
     std::uint8_t showOnBroadcast;

@@ -23,7 +23,6 @@ enum GiftDisplayTimer : unsigned { kGiftScrollTimer = 1412, kLargeGiftTimer = 14
 
 // What the server put into a gift event's record beyond the request.
 enum GiftEventMode : std::int16_t { kPlatformLine = 0, kTrackLine = 1, kTreasureRefresh = 4 };
-inline constexpr std::uint8_t kSendWatchVideo = 5;
 
 // The 56-byte treasure-box result (events 118 and 120).
 struct TreasureResult {

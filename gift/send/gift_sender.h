@@ -24,8 +24,6 @@ enum SpecialGift : int {
     kLastRoomGift = 420,
 };
 
-enum GiftSendKind : std::uint8_t { kSendInRoom = 2, kSendWorld = 3 };
-
 // Windows other parts own that a gift opens; the room fills them.
 struct GiftWindowHooks {
     std::function<void(std::uint32_t userId)> openSeal;    // the seal window for that user

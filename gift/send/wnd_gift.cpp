@@ -32,6 +32,13 @@ std::uint32_t CWndGift::Count() const {
     return n <= 0 || n > UINT32_MAX ? 1 : static_cast<std::uint32_t>(n);
 }
 
+// The holder's own price, in full, pays for his charge mic's video.
+GiftSendKind CWndGift::KindFor(int giftId, std::uint32_t count) const {
+    const RoomUser* u = sender_.room().users.Find(recipient);
+    const bool price = u && u->Has(kOnChargeMic) && u->chargeParam1 == giftId && count >= u->chargeParam2;
+    return price ? kSendWatchVideo : kSendInRoom;
+}
+
 void CWndGift::OnGiftClicked(int giftId) {
     if (giftId <= 0) {
         if (giftId == kGroupSendButton && hooks.openGroupSend) hooks.openGroupSend();
@@ -58,7 +65,7 @@ void CWndGift::OnGiftClicked(int giftId) {
         sender_.room().SystemLine(gift_text::kNoRecipient);
         return;
     }
-    sender_.SendGift(broadcast, recipient, giftId, Count(), {}, kSendInRoom);
+    sender_.SendGift(broadcast, recipient, giftId, Count(), {}, KindFor(giftId, Count()));
     if (!rememberCount) countText = u"1";
 }
 

@@ -62,6 +62,7 @@ public:
 
 private:
     std::uint32_t Count() const;
+    GiftSendKind KindFor(int giftId, std::uint32_t count) const;
 
     CGiftSender& sender_;
 };

@@ -25,6 +25,9 @@ struct GiftRoomFixture : RoomSessionFixture {
     void Arrive(std::uint32_t id, std::uint32_t level, std::uint32_t flags = 0, std::uint32_t channel = 1) {
         RoomUserRecord r = User(id, channel, level);
         r.userFlags = flags;
+        Arrive(r);
+    }
+    void Arrive(const RoomUserRecord& r) {
         Bytes payload(sizeof r);
         std::memcpy(payload.data(), &r, sizeof r);
         Deliver(EventPacket(11, payload));

@@ -64,6 +64,36 @@ TEST_F(GiftSendTest, PanelCountAndSwitches) {
     }
 }
 
+// The holder's own price on the charge mic, in full, buys his video: kind 5.
+TEST_F(GiftSendTest, ChargeMicPriceIsSentAsTheVideosPrice) {
+    RoomUserRecord holder = User(20006, 1, 320);
+    holder.userFlags = kOnChargeMic;
+    holder.chargeParam1 = 12;
+    holder.chargeParam2 = 3;
+    Arrive(holder);
+    Packets();
+    struct Case {
+        std::uint32_t to;
+        int gift;
+        const char16_t* count;
+        int kind;
+    } cases[] = {
+        {20006, 12, u"3", kSendWatchVideo},
+        {20006, 12, u"10", kSendWatchVideo},
+        {20006, 12, u"2", kSendInRoom},  // short of his count
+        {20006, 1, u"3", kSendInRoom},   // another gift
+        {20004, 12, u"3", kSendInRoom},  // not on the charge mic
+    };
+    for (const Case& c : cases) {
+        panel().ChooseRecipient(c.to);
+        panel().countText = c.count;
+        panel().OnGiftClicked(c.gift);
+        const auto sent = SentGifts();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].sendKind, c.kind) << c.to << " " << c.gift << " " << WideToUtf8(c.count);
+    }
+}
+
 // Rule S through the panel: who may send what to whom.
 TEST_F(GiftSendTest, RefusalsSendNothing) {
     struct Case {
