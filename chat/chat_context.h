@@ -58,7 +58,6 @@ struct ChatContext {
     const IChatClock& clock;
     IChatOutput& output;
     int speakerPrice = 2000;  // coins per small-speaker line
-    std::u16string productName{};  // the configuration's client name, as the guest notice names it
 };
 
 // Text slot 8 with the folder and `message`, in the private view.

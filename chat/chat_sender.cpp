@@ -39,8 +39,8 @@ void CChatSender::ShowGuestNotice() {
         kLineChat,
         u"<IMG align=absbottom hspace=3 src=\"" + c_.folder +
             u"/Skin/room/ts.png\"><SPAN style=\"font-family: 微软雅黑; FONT-SIZE: 14px; COLOR:#008000\">" +
-            EscapeChatText(GuestNoticeText(c_.productName, c_.platforms.Lookup(c_.currentPlatformId).name,
-                                           room_.RoomName(), room_.RoomId())) +
+            EscapeChatText(GuestNoticeText(c_.platforms.Lookup(c_.currentPlatformId).name, room_.RoomName(),
+                                           room_.RoomId())) +
             u"&nbsp&nbsp</SPAN><BR>",
         ChatView::kPrivate);
 }

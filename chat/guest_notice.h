@@ -1,7 +1,6 @@
 #pragma once
-// The line a guest gets in a client that lists platforms: the product and the
-// platform the room belongs to, and that an account of the product opens
-// everything a guest is refused.
+// The line a guest gets in a client that lists platforms: the platform the
+// room belongs to, and that an account opens everything a guest is refused.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +8,6 @@
 namespace zv {
 
 // Plain text; the caller escapes it for the view it goes to.
-std::u16string GuestNoticeText(std::u16string_view product, std::u16string_view platform,
-                               std::u16string_view roomName, std::uint32_t roomId);
+std::u16string GuestNoticeText(std::u16string_view platform, std::u16string_view roomName, std::uint32_t roomId);
 
 }  // namespace zv

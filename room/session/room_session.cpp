@@ -74,8 +74,7 @@ void RoomSession::StartRoom() {
         // Rooms linked without a platform of the list belong to the current one.
         std::u16string platform = platforms.Name(int(room_.state.platformId));
         if (platform.empty()) platform = platforms.Name(platforms.CurrentId());
-        room_.SystemLine(
-            GuestNoticeText(room_.env.config.clientname, platform, room_.state.roomName, room_.info.roomId));
+        room_.SystemLine(GuestNoticeText(platform, room_.state.roomName, room_.info.roomId));
     }
     room_.Changed();
 }

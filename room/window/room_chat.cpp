@@ -32,7 +32,6 @@ RoomChat::RoomChat(RoomContext& room)
 void RoomChat::Start() {
     context_.folder = room_.Folder();
     context_.speakerPrice = room_.env.config.xialaba;
-    context_.productName = room_.env.config.clientname;
     if (emotions_.Entries().empty()) emotions_.Load(room_.env.config.programDirectory);
 }
 

@@ -131,7 +131,6 @@ TEST_F(SenderTest, AGuestInAClientWithPlatformsIsToldWhereHeIs) {
     struct Entries {
         ~Entries() { PlatformRegistry::Destroy(); }
     } entries;
-    context.productName = u"Zorvik娱乐";
     context.currentPlatformId = 7;
     PlatformRegistry::Get().Add({7, u"网通<线路>", "line2.ini"});
     auto notices = [&] {
@@ -147,8 +146,8 @@ TEST_F(SenderTest, AGuestInAClientWithPlatformsIsToldWhereHeIs) {
     room.SetOwn({.id = 1000, .level = 0, .nickname = "guest"});
     EXPECT_EQ(Send(u"b"), kChatSent) << "the notice does not stop the line";
     ASSERT_EQ(notices().size(), 1u);
-    EXPECT_NE(notices()[0].find(u"你现在是以游客身份进入的《Zorvik娱乐》的[网通&lt;线路&gt;] 测试房间(501)房间,"
-                                u"请以Zorvik娱乐身份进行登录。&nbsp&nbsp</SPAN><BR>"),
+    EXPECT_NE(notices()[0].find(u"你现在是以游客身份进入的《veze》的[网通&lt;线路&gt;] 测试房间(501)房间,"
+                                u"请以veze身份进行登录。&nbsp&nbsp</SPAN><BR>"),
               std::u16string::npos)
         << WideToUtf8(notices()[0]);
 }

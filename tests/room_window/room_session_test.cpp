@@ -256,7 +256,6 @@ TEST_F(RoomSessionFixture, StaffSwitchChannelsWithoutAPassword) {
 // A guest joins from a link naming `platformId`; the line he is shown.
 struct GuestNotice : RoomSessionFixture {
     std::u16string Join(std::uint32_t platformId) {
-        app->config.clientname = u"Zorvik娱乐";
         app->data.platforms.LoadText("[sysenv]\nplatform=2;Star\nplatform=3;Moon\nshowlist=2;3\ncurplatform=3\n");
         app->roomEntryUser.level = 0;
         RoomEntryRequest r = Request(kRoomId, server.port());
@@ -268,8 +267,8 @@ struct GuestNotice : RoomSessionFixture {
     }
 };
 
-TEST_F(GuestNotice, NamesTheProductAndTheRoomsPlatform) {
-    EXPECT_NE(Join(2).find(u"你现在是以游客身份进入的《Zorvik娱乐》的[Star] Room(8001)房间,请以Zorvik娱乐身份进行登录。"),
+TEST_F(GuestNotice, NamesTheRoomsPlatform) {
+    EXPECT_NE(Join(2).find(u"你现在是以游客身份进入的《veze》的[Star] Room(8001)房间,请以veze身份进行登录。"),
               std::u16string::npos);
 }
 
