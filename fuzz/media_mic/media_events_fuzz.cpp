@@ -6,18 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "chat/text_info_mgr.h"
-#include "config/global_config.h"
-#include "config/tables/client_data.h"
-#include "config/user/user_env.h"
+#include "fuzz/room_window/fuzz_room.h"
 #include "media/session/media_servers.h"
-#include "net/caccclient_socket.h"
 #include "net/packet_header.h"
-#include "platform/dialogs.h"
-#include "platform/test_loop.h"
 #include "room/room_events.h"
 #include "room/room_messages.h"
-#include "room/window/wnd_room.h"
 #include "tests/media_mic/recording_engine.h"
 
 namespace {
@@ -40,19 +33,11 @@ void Deliver(CWndRoom& room, std::uint8_t type, const std::uint8_t* payload, std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static TestLoop loop;
-    static ScriptedDialogs dialogs;
-    static GlobalConfig config;
-    static ClientData tables;
-    static CTextInfoMgr texts;
-    static UserEnv userEnv;
-    static JoinParams join;
-    static CACCClientSocket socket{loop};
-    static CRoomSvrClientHandler handler{loop, socket, join};
+    // The engine the room holds records into these: they outlive it.
     static zv::testing::CallLog log;
     static zv::testing::FakePool pool;
-    static CWndRoom room{RoomEnv{loop, dialogs, handler, join, tables.levels, tables.privileges, tables.families,
-                                tables.platforms, texts, userEnv, config}};
+    static fuzzing::FuzzRoom f;
+    static CWndRoom& room = f.room;
     static bool ready = [] {
         room.Create();
         room.media().SetEngineFactory([] { return std::make_unique<zv::testing::RecordingEngine>(log, pool, 1); });
@@ -62,12 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)ready;
-    room.Reset();
-    JoinReplyHead head{};
-    head.ownId = 10001;
-    head.roomId = 1;
-    head.ownChannel = 1;
-    room.OnRoomMessage(RW_JOINED, sizeof head, reinterpret_cast<LParam>(&head));
+    f.Join();
     log.clear();
 
     std::size_t at = 0;
