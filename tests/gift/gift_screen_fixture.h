@@ -10,7 +10,7 @@
 #include "config/skin/skin_resources.h"
 #include "lobby/views/html_view.h"
 #include "room/views/room_view.h"
-#include "tests/room_window/room_fixture.h"
+#include "tests/room_window/room_screen_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace zv::testing {
@@ -45,17 +45,7 @@ inline void Save(QWidget& widget, const QString& name) {
     SaveScreenshot(widget, name);
 }
 
-struct GiftScreens : RoomFixture {
-    SkinResources skin;
-    QWidget frame;
-    ChatSpeedClocks clocks;
-    QuickPhrases phrases;
-    TempCache cache;
-    RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
-    GiftScreens() {
-        LoadSkinFiles(skin, ProgramDir(), "Skin");
-        frame.resize(1024, 736);
-    }
+struct GiftScreens : RoomScreenFixture {
     GiftRecord Gift(std::uint32_t from, const char* fromName, std::uint32_t to, const char* toName, std::uint32_t gift,
                     std::uint32_t count, std::int16_t mode = 2) {
         GiftRecord g{};

@@ -15,22 +15,15 @@
 #include "room/views/room_video_pane.h"
 #include "room/views/room_view.h"
 #include "tests/media_video/synthetic_frames.h"
-#include "tests/room_window/room_fixture.h"
+#include "tests/room_window/room_screen_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace zv::testing {
 namespace {
 
-struct MicScreens : RoomFixture {
-    SkinResources skin;
-    QWidget frame;
-    ChatSpeedClocks clocks;
-    QuickPhrases phrases;
-    TempCache cache;
-    RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
+struct MicScreens : RoomScreenFixture {
     MicScreens() {
-        LoadSkinFiles(skin, ProgramDir(), "Skin");
-        frame.setGeometry(0, 0, 1024, 736);
+        frame.move(0, 0);
         room->media().SetEngineFactory(av::CreateAVModuleMgr);
         room->media().SetCameraFactory(av::CreateCameraHelper);
     }

@@ -18,7 +18,7 @@
 #include "room/views/room_view.h"
 #include "tests/media_video/quiet_settings_host.h"
 #include "tests/media_video/synthetic_frames.h"
-#include "tests/room_window/room_fixture.h"
+#include "tests/room_window/room_screen_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace zv::testing {
@@ -41,17 +41,8 @@ void SaveWithFloating(QWidget& frame, const std::vector<QWidget*>& floating, con
     ASSERT_TRUE(shot.save(ScreenshotPath(name)));
 }
 
-struct VideoScreens : RoomFixture {
-    SkinResources skin;
-    QWidget frame;
-    ChatSpeedClocks clocks;
-    QuickPhrases phrases;
-    TempCache cache;
-    RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
-    VideoScreens() {
-        LoadSkinFiles(skin, ProgramDir(), "Skin");
-        frame.setGeometry(0, 0, 1024, 736);
-    }
+struct VideoScreens : RoomScreenFixture {
+    VideoScreens() { frame.move(0, 0); }
 
     // A few paced pictures and the sound of stream `stream` into `window`.
     void Play(CWndUserVideo& window, int stream, int frames, int width = 320, int height = 240) {

@@ -24,7 +24,7 @@
 #include "room/views/room_password_dialog.h"
 #include "room/views/room_view.h"
 #include "room/views/user_list_view.h"
-#include "room_fixture.h"
+#include "room_screen_fixture.h"
 
 namespace zv::testing {
 namespace {
@@ -71,17 +71,9 @@ void Save(QWidget& widget, const QString& name) {
     SaveScreenshot(widget, name);
 }
 
-struct RoomScreens : RoomFixture {
-    SkinResources skin;
-    QWidget frame;
-    ChatSpeedClocks clocks;
-    QuickPhrases phrases;
-    TempCache cache;
-    RoomChatSettings chat{parts.userEnv, clocks, phrases, &cache, {}};
+struct RoomScreens : RoomScreenFixture {
     QTimer pump;  // the room's loop is virtual: it keeps pace with the engine's real one
     RoomScreens() {
-        LoadSkinFiles(skin, ProgramDir(), "Skin");
-        frame.resize(1024, 736);
         pump.callOnTimeout([this] {
             loop.Advance(10);
             loop.RunPending();
