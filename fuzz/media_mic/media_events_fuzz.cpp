@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzzing::FuzzRoom f;
     static CWndRoom& room = f.room;
     static bool ready = [] {
-        room.Create();
         room.media().SetEngineFactory([] { return std::make_unique<zv::testing::RecordingEngine>(log, pool, 1); });
         room.media().SetCameraFactory(
             [] { return std::make_unique<zv::testing::FakeCameras>(std::vector<std::string>{"cam"}); });

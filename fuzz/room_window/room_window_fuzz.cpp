@@ -35,23 +35,22 @@ void AddChannels(CWndRoom& room) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzzing::FuzzRoom f;
-    static RoomRelay relay{f.join};
+    static RoomRelay relay{f.parts.join};
     static Frame frame{relay};
     static bool ready = [] {
-        f.room.Create();
         relay.SetRoomWindow(&f.room);
-        f.handler.SetMainFrame(f.loop.CreateWindow(frame));
-        f.handler.SetRoomOpen([] { return relay.RoomOpen(); });
+        f.parts.handler.SetMainFrame(f.loop.CreateWindow(frame));
+        f.parts.handler.SetRoomOpen([] { return relay.RoomOpen(); });
         return true;
     }();
     (void)ready;
     f.Join();
     AddChannels(f.room);
-    f.dialogs.shown.clear();
+    f.parts.dialogs.shown.clear();
 
     static ReassemblyBuffer buffer;
     buffer.Reset();
-    auto deliver = [&](const std::uint8_t* p, int n) { return f.handler.OnPacket(p, n, f.socket); };
+    auto deliver = [&](const std::uint8_t* p, int n) { return f.parts.handler.OnPacket(p, n, f.parts.socket); };
     const std::size_t chunk = size ? 1 + data[0] % 97 : 1;
     for (std::size_t at = 0; at < size; at += chunk) {
         const int n = static_cast<int>(std::min(chunk, size - at));
